@@ -1,0 +1,133 @@
+#include "DecodeTable.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "TableFile.h"
+#include "TextEncoding.h"
+
+namespace gmvin {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string lowered(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(), lower);
+  return out;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return lower(x) == lower(y); });
+}
+
+// Calls `visit(line, lineStart)` for every line of text[begin, end); stops when it answers false.
+template <typename Visit>
+void forEachLine(const std::string& text, std::size_t begin, std::size_t end, Visit visit) {
+  std::size_t pos = begin;
+  while (pos < end) {
+    std::size_t stop = pos;
+    while (stop < end && text[stop] != '\n' && text[stop] != '\r') ++stop;
+    if (!visit(std::string_view(text).substr(pos, stop - pos), pos)) return;
+    pos = stop;
+    if (pos < end && text[pos] == '\r') ++pos;
+    if (pos < end && text[pos] == '\n') ++pos;
+  }
+}
+
+// The section name of a header line, or nothing when the line is no header.
+bool sectionName(std::string_view line, std::string_view& name) {
+  line = trim(line);
+  if (line.empty() || line.front() != '[') return false;
+  const std::size_t close = line.find(']');
+  if (close == std::string_view::npos) return false;
+  name = trim(line.substr(1, close - 1));
+  return true;
+}
+
+}  // namespace
+
+std::string DecodeTable::pathFor(std::string_view executablePath) {
+  if (executablePath.empty()) return {};
+#if defined(_WIN32)
+  const std::size_t slash = executablePath.find_last_of("/\\");
+#else
+  const std::size_t slash = executablePath.find_last_of('/');
+#endif
+  const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+  const std::size_t dot = executablePath.find_last_of('.');
+  std::string path(executablePath);
+  if (dot != std::string_view::npos && dot >= nameStart) path.resize(dot);
+  return path + ".ini";
+}
+
+bool DecodeTable::exists(const std::string& path) {
+  return TableFile::presence(path) != TableFile::Presence::kMissing;
+}
+
+DecodeTable::DecodeTable(const std::string& path)
+    : text_(TextEncoding::toUtf8(TableFile::readAll(path, kMaxFileBytes))) {
+  index();
+}
+
+DecodeTable DecodeTable::fromBytes(std::string_view bytes) {
+  DecodeTable table;
+  table.text_ = TextEncoding::toUtf8(bytes);
+  table.index();
+  return table;
+}
+
+void DecodeTable::index() {
+  Range* open = nullptr;  // the section whose body is being read, if it is a first occurrence
+  forEachLine(text_, 0, text_.size(), [&](std::string_view line, std::size_t start) {
+    std::string_view name;
+    if (sectionName(line, name)) {
+      if (open != nullptr) open->end = start;
+      const std::size_t bodyStart = start + line.size();
+      auto [it, inserted] = sections_.try_emplace(lowered(name), Range{bodyStart, bodyStart});
+      open = inserted ? &it->second : nullptr;
+    }
+    return true;
+  });
+  if (open != nullptr) open->end = text_.size();
+}
+
+std::string DecodeTable::lookup(std::string_view section, std::string_view key) const {
+  const auto found = sections_.find(lowered(section));
+  if (found == sections_.end()) return std::string(kUnknown);
+  std::string_view value;
+  bool hit = false;
+  forEachLine(text_, found->second.begin, found->second.end, [&](std::string_view line,
+                                                                 std::size_t) {
+    const std::string_view content = trim(line);
+    if (content.empty() || content.front() == ';') return true;
+    const std::size_t equals = content.find('=');
+    if (equals == std::string_view::npos) return true;
+    if (!equalsIgnoringCase(trim(content.substr(0, equals)), key)) return true;
+    value = trim(content.substr(equals + 1));
+    hit = true;
+    return false;
+  });
+  if (!hit) return std::string(kUnknown);
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  return std::string(value.substr(0, TextEncoding::cutPoint(value, kMaxValueBytes)));
+}
+
+void DecodeTable::release() {
+  sections_.clear();
+  std::string().swap(text_);
+}
+
+}  // namespace gmvin

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace gmvin {
+
+// The decode table: an INI file beside the executable, bearing its name, read once per decode.
+//
+// The file is read whole when the table is opened and converted to UTF-8 (see TextEncoding), then
+// read with these rules:
+//  - "[name]" starts a section; blanks around the name are trimmed; a line that starts with "["
+//    but has no "]" is no section header. The first section of a name is the one searched.
+//  - "key=value" is an entry; the key ends at the first "="; blanks (space, tab) around key and
+//    value are trimmed; one pair of matching double or single quotes around the whole value is
+//    removed; the first entry of a key within its section wins.
+//  - Section and key names match without regard to ASCII letter case.
+//  - A line whose first non-blank character is ";" is a comment; a line without "=" is ignored,
+//    and so is every entry before the first section.
+//  - Lines end at LF, CR LF or CR; the last line needs no end.
+//  - At most kMaxValueBytes bytes of a value are used, cut before a character that would not fit.
+class DecodeTable {
+ public:
+  // The text of a lookup whose section or key is missing ("unknown").
+  static constexpr std::string_view kUnknown = "不明";
+  static constexpr std::size_t kMaxValueBytes = 2047;
+  // Bytes beyond this are not read; no real table comes near it.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
+
+  // The table's path for the executable at `executablePath`: the file name's part from its last
+  // dot onwards is replaced by ".ini", a name without a dot gets ".ini" appended; a dot in a
+  // folder name does not count. An empty path gives an empty path.
+  static std::string pathFor(std::string_view executablePath);
+
+  // Whether a table is at `path`: a regular file, a link to one, or any other non-folder entry
+  // (FIFO, device, socket), which then reads as a table without entries. A folder does not count.
+  static bool exists(const std::string& path);
+
+  // Opens the table at `path`. Never fails: a file that cannot be read has no entries.
+  explicit DecodeTable(const std::string& path);
+
+  // A table made from the bytes of a file, as if read from one.
+  static DecodeTable fromBytes(std::string_view bytes);
+
+  // The value of `key` in `section`, or kUnknown when either is missing. A key present with an
+  // empty value answers an empty text.
+  std::string lookup(std::string_view section, std::string_view key) const;
+
+  // Frees what was read; afterwards every lookup answers kUnknown.
+  void release();
+
+ private:
+  struct Range {
+    std::size_t begin;
+    std::size_t end;
+  };
+
+  DecodeTable() = default;
+  void index();
+
+  std::string text_;  // the whole file in UTF-8
+  std::unordered_map<std::string, Range> sections_;  // lower-cased name -> its body's lines
+};
+
+}  // namespace gmvin

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace gmvin {
+
+class DecodeTable;
+class VinWindow;
+
+// Decodes a VIN that has passed the check into the window's fifteen result fields and its three
+// variable captions, position by position, from the decode table.
+class PositionDecoder {
+ public:
+  // Shown when no table is beside the executable ("there is no INI file").
+  static constexpr std::string_view kNoTableMessage = "Iniファイルがありません";
+
+  enum class System {
+    kCar = 1,    // position 3 is a digit 1 to 8
+    kTruck = 2,  // anything else there
+  };
+
+  // The VIN system chosen by position 3. Requires at least 3 bytes.
+  static System systemOf(std::string_view vin);
+
+  // The decode after a passed check: enables "ToClipBoard"; works out the table's path from
+  // `executablePath` and, when no table is there, shows kNoTableMessage and stops with no field
+  // touched; otherwise opens the table, fills every field (see fill()) and releases the table.
+  // Requires at least 17 bytes.
+  static void decode(std::string_view vin, const std::string& executablePath, VinWindow& window);
+
+  // Sets, in this order: country, manufacturer, make, VIN system; the "Label_45" caption and its
+  // field, the "Label_6" caption and its field, the "Label_7" caption and its field; the five
+  // engine fields; model year, assembly plant; and positions 12 to 17 unlooked-up. In the truck
+  // system "Label_45C" is three lookups joined by single LF characters, set once.
+  // Requires at least 17 bytes.
+  static void fill(std::string_view vin, const DecodeTable& table, VinWindow& window);
+};
+
+}  // namespace gmvin

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace gmvin {
+
+// Turns the bytes of a table file into UTF-8, deciding the encoding per file: a UTF-8 byte-order
+// mark or valid UTF-8 means UTF-8; a UTF-16 LE or BE byte-order mark means UTF-16; anything else
+// is CP932 (Shift-JIS with the Windows extensions). A byte-order mark is dropped. Every byte or
+// code unit that is invalid in the chosen encoding becomes U+FFFD, so no line is ever lost.
+class TextEncoding {
+ public:
+  enum class Kind { kUtf8, kUtf8Bom, kUtf16Le, kUtf16Be, kCp932 };
+
+  // The encoding that toUtf8() chooses for `bytes`.
+  static Kind detect(std::string_view bytes);
+
+  static std::string toUtf8(std::string_view bytes);
+
+  // True when `bytes` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+  static bool isValidUtf8(std::string_view bytes);
+
+  // `bytes` with every ill-formed UTF-8 sequence replaced by U+FFFD.
+  static std::string repairUtf8(std::string_view bytes);
+
+  // The largest length <= maxBytes at which `utf8` can be cut without splitting a character.
+  static std::size_t cutPoint(std::string_view utf8, std::size_t maxBytes);
+};
+
+}  // namespace gmvin

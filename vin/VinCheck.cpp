@@ -1,0 +1,62 @@
+#include "VinCheck.h"
+
+#include <array>
+
+#include "VinWindow.h"
+
+namespace gmvin {
+namespace {
+
+constexpr std::array<int, 17> kWeights = {8, 7, 6, 5, 4, 3, 2, 10, 0, 9, 8, 7, 6, 5, 4, 3, 2};
+
+constexpr std::array<unsigned char, 256> makeValues() {
+  std::array<unsigned char, 256> v{};
+  for (int d = 0; d <= 9; ++d) v['0' + d] = static_cast<unsigned char>(d);
+  constexpr std::string_view letters = "ABCDEFGHJKLMNPRSTUVWXYZ";
+  constexpr std::string_view values = "12345678123457923456789";
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    v[static_cast<unsigned char>(letters[i])] = static_cast<unsigned char>(values[i] - '0');
+  }
+  v['O'] = 6;  // O is not read as the digit 0, nor dropped like I and Q.
+  return v;
+}
+
+constexpr std::array<unsigned char, 256> kValues = makeValues();
+
+}  // namespace
+
+const std::string& VinCheck::errorMessage() {
+  static const std::string message =
+      "VINが間違っています。下記を参考にもう一度入力してください。\r\n\n"
+      "・桁数は17桁ですか？\r\n"
+      "・VINで使用されるアルファベットに\"I\"と\"Q\"は存在しません。\r\n"
+      "・アルファベットの\"O\"と数字の\"0\"を間違ってませんか？";
+  return message;
+}
+
+int VinCheck::characterValue(unsigned char c) { return kValues[c]; }
+
+int VinCheck::positionWeight(int position) {
+  return position >= 1 && position <= 17 ? kWeights[position - 1] : 0;
+}
+
+char VinCheck::expectedCheckCharacter(std::string_view vin) {
+  int sum = 0;
+  for (std::size_t i = 0; i < kWeights.size(); ++i) {
+    sum += kValues[static_cast<unsigned char>(vin[i])] * kWeights[i];
+  }
+  const int remainder = sum % 11;
+  return remainder == 10 ? 'X' : static_cast<char>('0' + remainder);
+}
+
+bool VinCheck::passes(std::string_view vin) {
+  return vin.size() >= 17 && vin[8] == expectedCheckCharacter(vin);
+}
+
+bool VinCheck::check(std::string_view vin, VinWindow& window) {
+  if (passes(vin)) return true;
+  window.showMessage(errorMessage());
+  return false;
+}
+
+}  // namespace gmvin
