@@ -60,7 +60,7 @@ class DecodeTable {
   DecodeTable() = default;
   void index();
 
-  std::string text_;  // the whole file in UTF-8
+  std::string text_;                                 // the whole file in UTF-8
   std::unordered_map<std::string, Range> sections_;  // lower-cased name -> its body's lines
 };
 

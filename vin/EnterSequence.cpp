@@ -16,7 +16,8 @@ void EnterSequence::run(VinWindow& window) const {
     window.focusVinField();
     return;
   }
-  if (!VinCheck::check(vin, window)) return;
+  if (!VinCheck::check(vin, window))
+    return;
   PositionDecoder::decode(vin, executablePath_(), window);
 }
 

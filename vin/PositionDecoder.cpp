@@ -16,11 +16,21 @@ struct SystemSections {
 };
 
 constexpr SystemSections kCar = {
-    "1", fields::kCar45, fields::kCar6, fields::kCar7, "6", "7",
+    "1",
+    fields::kCar45,
+    fields::kCar6,
+    fields::kCar7,
+    "6",
+    "7",
     {"8_1", "8_2", "8_3", "8_4", "8_6"},
 };
 constexpr SystemSections kTruck = {
-    "2", fields::kTruck45, fields::kTruck6, fields::kTruck7, "6B", "7B",
+    "2",
+    fields::kTruck45,
+    fields::kTruck6,
+    fields::kTruck7,
+    "6B",
+    "7B",
     {"8B_1", "8B_2", "8B_3", "8B_4", "8B_6"},
 };
 constexpr std::string_view kEngineFields[5] = {fields::k8_1, fields::k8_2, fields::k8_3,

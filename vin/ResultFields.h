@@ -32,7 +32,8 @@ inline constexpr std::string_view kCaption7 = "Label_7";
 inline constexpr std::string_view kCar45 = "CAR LINE/SERIES:";
 inline constexpr std::string_view kCar6 = "BODY(GM) STYLE:";
 inline constexpr std::string_view kCar7 = "RESTRAINT SYSTEM:";
-inline constexpr std::string_view kTruck45 = "GVWR RANGE ON lbs.:\nBRAKE SYSTEM:\nLINE and CHASSIS:";
+inline constexpr std::string_view kTruck45 =
+    "GVWR RANGE ON lbs.:\nBRAKE SYSTEM:\nLINE and CHASSIS:";
 inline constexpr std::string_view kTruck6 = "SERIES:";
 inline constexpr std::string_view kTruck7 = "BODY TYPE:";
 

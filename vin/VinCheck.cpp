@@ -11,7 +11,8 @@ constexpr std::array<int, 17> kWeights = {8, 7, 6, 5, 4, 3, 2, 10, 0, 9, 8, 7, 6
 
 constexpr std::array<unsigned char, 256> makeValues() {
   std::array<unsigned char, 256> v{};
-  for (int d = 0; d <= 9; ++d) v['0' + d] = static_cast<unsigned char>(d);
+  for (int d = 0; d <= 9; ++d)
+    v['0' + d] = static_cast<unsigned char>(d);
   constexpr std::string_view letters = "ABCDEFGHJKLMNPRSTUVWXYZ";
   constexpr std::string_view values = "12345678123457923456789";
   for (std::size_t i = 0; i < letters.size(); ++i) {
@@ -34,7 +35,9 @@ const std::string& VinCheck::errorMessage() {
   return message;
 }
 
-int VinCheck::characterValue(unsigned char c) { return kValues[c]; }
+int VinCheck::characterValue(unsigned char c) {
+  return kValues[c];
+}
 
 int VinCheck::positionWeight(int position) {
   return position >= 1 && position <= 17 ? kWeights[position - 1] : 0;
@@ -54,7 +57,8 @@ bool VinCheck::passes(std::string_view vin) {
 }
 
 bool VinCheck::check(std::string_view vin, VinWindow& window) {
-  if (passes(vin)) return true;
+  if (passes(vin))
+    return true;
   window.showMessage(errorMessage());
   return false;
 }

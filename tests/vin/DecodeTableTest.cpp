@@ -47,7 +47,7 @@ TEST(DecodeTableTest, ReadsEntriesByTheProfileRules) {
       {"Rules", "sq", "single"},
       {"Rules", "mixed", "\"not stripped'"},
       {"Rules", "inner", "a \"b\" c"},
-      {"Rules", "empty", ""},   // present and empty is not unknown
+      {"Rules", "empty", ""},  // present and empty is not unknown
       {"Rules", "quotes", ""},
       {"Rules", "lower", "first"},  // the first entry of a key wins
       {"Rules", "equals", "a=b"},
@@ -81,11 +81,9 @@ TEST(DecodeTableTest, UsesAtMost2047BytesOfAValueAndNeverSplitsACharacter) {
     std::string value;
     std::size_t kept;
   } cases[] = {
-      {std::string(2047, 'a'), 2047},
-      {std::string(3000, 'a'), 2047},
+      {std::string(2047, 'a'), 2047},        {std::string(3000, 'a'), 2047},
       {std::string(2046, 'a') + "カ", 2046},  // カ would end at byte 2049
-      {std::string(2044, 'a') + "カ", 2047},
-      {"\"" + std::string(2047, 'a') + "\"", 2047},
+      {std::string(2044, 'a') + "カ", 2047}, {"\"" + std::string(2047, 'a') + "\"", 2047},
   };
   for (const auto& c : cases) {
     const DecodeTable table = DecodeTable::fromBytes("[s]\nk=" + c.value + "\n");

@@ -68,28 +68,29 @@ TEST_F(EnterSequenceTest, DecodesACarInItsOrder) {
 
 TEST_F(EnterSequenceTest, DecodesATruckInItsOrder) {
   copyTable("decode.ini");
-  EXPECT_EQ(run(kTruck), (Calls{
-                             "vinText",
-                             "enableClipButton",
-                             "field LabelCountry=USA",
-                             "field LabelMANUFACTUER=General Motors",
-                             "field LabelMAKE=Chevrolet truck",
-                             "field LabelVinSystem=truck",
-                             "caption Label_45=GVWR RANGE ON lbs.:\nBRAKE SYSTEM:\nLINE and CHASSIS:",
-                             "field Label_45C=6,001-7,000\nhydraulic\n4x2 conventional cab",
-                             "caption Label_6=SERIES:",
-                             "field Label_6C=1/2 ton",
-                             "caption Label_7=BODY TYPE:",
-                             "field Label_7C=2-door cab",
-                             "field Label_8_1C=L35",
-                             "field Label_8_2C=4.3",
-                             "field Label_8_3C=V6",
-                             "field Label_8_4C=CSFI",
-                             "field Label_8_6C=不明",  // no section 8B_6
-                             "field Label_10C=1996",
-                             "field Label_11C=Fort Wayne",
-                             "field Label_12C=228585",
-                         }));
+  EXPECT_EQ(run(kTruck),
+            (Calls{
+                "vinText",
+                "enableClipButton",
+                "field LabelCountry=USA",
+                "field LabelMANUFACTUER=General Motors",
+                "field LabelMAKE=Chevrolet truck",
+                "field LabelVinSystem=truck",
+                "caption Label_45=GVWR RANGE ON lbs.:\nBRAKE SYSTEM:\nLINE and CHASSIS:",
+                "field Label_45C=6,001-7,000\nhydraulic\n4x2 conventional cab",
+                "caption Label_6=SERIES:",
+                "field Label_6C=1/2 ton",
+                "caption Label_7=BODY TYPE:",
+                "field Label_7C=2-door cab",
+                "field Label_8_1C=L35",
+                "field Label_8_2C=4.3",
+                "field Label_8_3C=V6",
+                "field Label_8_4C=CSFI",
+                "field Label_8_6C=不明",  // no section 8B_6
+                "field Label_10C=1996",
+                "field Label_11C=Fort Wayne",
+                "field Label_12C=228585",
+            }));
 }
 
 TEST_F(EnterSequenceTest, OneSectionFillsItsFieldAndTheRestIsUnknown) {
@@ -112,15 +113,22 @@ TEST_F(EnterSequenceTest, StopsEarlyWithoutTouchingAField) {
     Calls calls;
   } cases[] = {
       {"empty VIN", "", false, {"vinText", "focusVinField"}},
-      {"failed check", "2G1fp32k0V2139565", false, {"vinText", "message " + VinCheck::errorMessage()}},
-      {"16 characters", "2G1FP32K0V213956", false, {"vinText", "message " + VinCheck::errorMessage()}},
+      {"failed check",
+       "2G1fp32k0V2139565",
+       false,
+       {"vinText", "message " + VinCheck::errorMessage()}},
+      {"16 characters",
+       "2G1FP32K0V213956",
+       false,
+       {"vinText", "message " + VinCheck::errorMessage()}},
       {"no table", kCar, false, {"vinText", "enableClipButton", noTable}},
       {"folder named like the table", kCar, true, {"vinText", "enableClipButton", noTable}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(table());
-    if (c.folderAsTable) std::filesystem::create_directory(table());
+    if (c.folderAsTable)
+      std::filesystem::create_directory(table());
     EXPECT_EQ(run(c.vin), c.calls);
   }
 }
@@ -152,8 +160,8 @@ TEST_F(EnterSequenceTest, TheTableIsLookedForUnderTheExecutablesCurrentName) {
 TEST_F(EnterSequenceTest, PositionThreeChoosesTheSystem) {
   for (char c = 0x20; c < 0x7f; ++c) {
     const std::string vin = std::string("1G") + c;
-    const auto expected = c >= '1' && c <= '8' ? PositionDecoder::System::kCar
-                                               : PositionDecoder::System::kTruck;
+    const auto expected =
+        c >= '1' && c <= '8' ? PositionDecoder::System::kCar : PositionDecoder::System::kTruck;
     EXPECT_EQ(PositionDecoder::systemOf(vin), expected) << c;
   }
 }

@@ -20,7 +20,9 @@ class TempFolder {
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
 
-  std::string path(const std::string& name = {}) const { return name.empty() ? root_ : root_ + "/" + name; }
+  std::string path(const std::string& name = {}) const {
+    return name.empty() ? root_ : root_ + "/" + name;
+  }
 
  private:
   std::string root_;

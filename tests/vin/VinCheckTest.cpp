@@ -29,7 +29,7 @@ const Known kKnown[] = {
     {"2GCEC19Z0S124549Q", '0', true},
     {"W06VR52R6WR227722", '6', true},
     {"2G1FP32K0V2139565EXTRA", '0', true},  // bytes after the 17th play no part
-    {"2G1FP32K0V213956", 0, false},        // 16 characters
+    {"2G1FP32K0V213956", 0, false},         // 16 characters
     {"", 0, false},
 };
 
@@ -54,12 +54,14 @@ TEST(VinCheckTest, EveryOtherValueInAnyWeightedPositionBreaksAValidVin) {
   for (const std::string valid : {"2G1FP32K0V2139565", "1GCHK29U11E231511", "1G8ZF52801Z322733"}) {
     ASSERT_TRUE(VinCheck::passes(valid));
     for (int position = 1; position <= 17; ++position) {
-      if (position == 9) continue;
+      if (position == 9)
+        continue;
       for (char c : alphabet) {
         std::string changed = valid;
         changed[position - 1] = c;
-        const bool sameValue = VinCheck::characterValue(static_cast<unsigned char>(c)) ==
-                               VinCheck::characterValue(static_cast<unsigned char>(valid[position - 1]));
+        const bool sameValue =
+            VinCheck::characterValue(static_cast<unsigned char>(c)) ==
+            VinCheck::characterValue(static_cast<unsigned char>(valid[position - 1]));
         EXPECT_EQ(VinCheck::passes(changed), sameValue) << changed;
       }
     }
@@ -83,8 +85,10 @@ TEST(VinCheckTest, ValuesOfUnusualBytes) {
 
 TEST(VinCheckTest, MessageHasItsFourLinesAndLineEnds) {
   const std::string& m = VinCheck::errorMessage();
-  EXPECT_EQ(m.substr(0, m.find('\r')), "VINが間違っています。下記を参考にもう一度入力してください。");
-  EXPECT_NE(m.find("。\r\n\n・桁数は17桁ですか？\r\n・VINで使用されるアルファベットに\"I\"と\"Q\"は存在しません。\r\n"
+  EXPECT_EQ(m.substr(0, m.find('\r')),
+            "VINが間違っています。下記を参考にもう一度入力してください。");
+  EXPECT_NE(m.find("。\r\n\n・桁数は17桁ですか？\r\n・VINで使用されるアルファベットに\"I\"と\"Q\"は"
+                   "存在しません。\r\n"
                    "・アルファベットの\"O\"と数字の\"0\"を間違ってませんか？"),
             std::string::npos);
   EXPECT_EQ(m.back(), '\x9f');  // ends with "？" (EF BC 9F) and no line end

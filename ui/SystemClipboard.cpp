@@ -1,0 +1,22 @@
+#include "SystemClipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "PlatformError.h"
+
+namespace gmvin {
+
+void SystemClipboard::setText(const std::string& utf8) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard == nullptr)
+    throw PlatformError(kCannotOpen);
+  clipboard->setText(QString::fromStdString(utf8), QClipboard::Clipboard);
+  // On X11 the clipboard is a selection this program must own once it has set the text; when
+  // another client keeps it, nothing was placed.
+  if (QGuiApplication::platformName() == QLatin1String("xcb") && !clipboard->ownsClipboard()) {
+    throw PlatformError(kCannotOpen);
+  }
+}
+
+}  // namespace gmvin

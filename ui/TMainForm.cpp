@@ -1,0 +1,196 @@
+#include "TMainForm.h"
+
+#include <QIcon>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include "ClipboardRecord.h"
+#include "CommandGuard.h"
+#include "MemoField.h"
+#include "MessageBoxPresenter.h"
+#include "ResultFields.h"
+#include "SystemClipboard.h"
+#include "ui_MainForm.h"
+
+namespace gmvin {
+namespace {
+
+constexpr QSize kClientSize(498, 467);
+constexpr QPoint kPosition(366, 76);
+
+QString toQString(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// Font sizes are pixel heights, which a layout file cannot hold: it keeps them in a property.
+void applyPixelSizes(QWidget* root) {
+  QList<QWidget*> widgets = root->findChildren<QWidget*>();
+  widgets.prepend(root);
+  for (QWidget* w : widgets) {
+    const QVariant px = w->property("fontPixelSize");
+    if (!px.isValid())
+      continue;
+    QFont font = w->font();
+    font.setPixelSize(px.toInt());
+    w->setFont(font);
+  }
+}
+
+bool isPlainReturn(const QEvent* event) {
+  if (event->type() != QEvent::KeyPress)
+    return false;
+  const auto* key = static_cast<const QKeyEvent*>(event);
+  const bool isReturn = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+  return isReturn &&
+         (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
+}
+
+}  // namespace
+
+TMainForm::TMainForm() : TMainForm(Services{}) {}
+
+TMainForm::TMainForm(Services services, QWidget* parent)
+    : QWidget(parent),
+      ui_(std::make_unique<Ui::TMainForm>()),
+      services_(std::move(services)),
+      enter_(services_.executablePath) {
+  if (services_.clipboard == nullptr) {
+    ownClipboard_ = std::make_unique<SystemClipboard>();
+    services_.clipboard = ownClipboard_.get();
+  }
+  if (services_.presenter == nullptr) {
+    ownPresenter_ = std::make_unique<MessageBoxPresenter>();
+    services_.presenter = ownPresenter_.get();
+  }
+
+  ui_->setupUi(this);
+  applyPixelSizes(this);
+  for (QWidget* w : findChildren<QWidget*>()) {
+    if (!w->objectName().isEmpty())
+      controls_.insert(w->objectName(), w);
+  }
+
+  setWindowIcon(QIcon(QStringLiteral(":/gmvin/gmvin.png")));
+  resize(kClientSize);
+  setMinimumSize(kClientSize);
+  move(kPosition);
+
+  // Button-face background for the window and the memos; the record memo's inner border.
+  QPalette face = palette();
+  face.setColor(QPalette::Window, face.color(QPalette::Button));
+  setPalette(face);
+  setAutoFillBackground(true);
+  for (MemoField* memo : findChildren<MemoField*>()) {
+    QPalette p = memo->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Button));
+    memo->setPalette(p);
+  }
+  ui_->Label_7C->setInnerBorder(palette().color(QPalette::Mid));
+
+  for (QPushButton* button : {ui_->Button2, ui_->ButClip})
+    button->setToolTipDuration(2500);
+
+  ui_->EditVIN->installEventFilter(this);
+  ui_->Label_6C->installEventFilter(this);
+  connect(ui_->ButInput, &QPushButton::clicked, this, &TMainForm::ButInputClick);
+  connect(ui_->Button2, &QPushButton::clicked, this, &TMainForm::Button2Click);
+  connect(ui_->ButClip, &QPushButton::clicked, this, &TMainForm::ButClipClick);
+
+  ui_->EditVIN->setFocus(Qt::OtherFocusReason);
+}
+
+TMainForm::~TMainForm() = default;
+
+std::string TMainForm::vinText() const {
+  return ui_->EditVIN->text().toStdString();
+}
+
+void TMainForm::focusVinField() {
+  ui_->EditVIN->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* TMainForm::control(std::string_view name) const {
+  return controls_.value(toQString(name), nullptr);
+}
+
+void TMainForm::setFieldText(std::string_view field, const std::string& text) {
+  QWidget* w = control(field);
+  if (auto* memo = qobject_cast<MemoField*>(w)) {
+    memo->setStoredText(QString::fromStdString(text));
+  } else if (auto* label = qobject_cast<QLabel*>(w)) {
+    label->setText(QString::fromStdString(text));
+  }
+}
+
+void TMainForm::setCaption(std::string_view caption, const std::string& text) {
+  if (auto* label = qobject_cast<QLabel*>(control(caption))) {
+    label->setText(QString::fromStdString(text));
+    label->resize(label->sizeHint());
+  }
+}
+
+void TMainForm::enableClipButton() {
+  ui_->ButClip->setEnabled(true);
+}
+
+void TMainForm::showMessage(const std::string& text) {
+  services_.presenter->message(QString::fromStdString(text));
+}
+
+std::string TMainForm::textOf(std::string_view name) const {
+  QWidget* w = control(name);
+  if (auto* memo = qobject_cast<MemoField*>(w))
+    return memo->storedText().toStdString();
+  if (auto* label = qobject_cast<QLabel*>(w))
+    return label->text().toStdString();
+  if (auto* edit = qobject_cast<QLineEdit*>(w))
+    return edit->text().toStdString();
+  return {};
+}
+
+std::string TMainForm::clipboardRecord() const {
+  return ClipboardRecord::build([this](std::string_view name) { return textOf(name); });
+}
+
+void TMainForm::ButInputClick() {
+  CommandGuard::run(*services_.presenter, [this] { enter_.run(*this); });
+}
+
+void TMainForm::Button2Click() {
+  CommandGuard::run(*services_.presenter, [this] {
+    ui_->EditVIN->setText(QString::fromLatin1(kSampleVin));
+    ui_->ButInput->setFocus(Qt::OtherFocusReason);
+    enter_.run(*this);
+  });
+}
+
+void TMainForm::ButClipClick() {
+  // The record is built whole and placed once, so that no partial record ever reaches the
+  // clipboard (or a clipboard history).
+  CommandGuard::run(*services_.presenter,
+                    [this] { services_.clipboard->setText(clipboardRecord()); });
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  // Return with no Shift, Ctrl or Alt in the VIN field or in the body-style memo presses the
+  // default button.
+  if ((watched == ui_->EditVIN || watched == ui_->Label_6C) && isPlainReturn(event)) {
+    ui_->ButInput->click();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The border cannot be dragged: outside maximised and full-screen states the window keeps its
+  // designed size. Maximising only enlarges the background; the controls stay where they are.
+  if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && size() != kClientSize) {
+    QTimer::singleShot(0, this, [this] {
+      if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        resize(kClientSize);
+    });
+  }
+}
+
+}  // namespace gmvin

@@ -1,0 +1,18 @@
+#include "ClipboardRecord.h"
+
+#include "ResultFields.h"
+
+namespace gmvin {
+
+std::string ClipboardRecord::build(
+    const std::function<std::string(std::string_view name)>& textOf) {
+  std::string record;
+  for (const fields::RecordLine& line : fields::kRecordLines) {
+    record += textOf(line.captionLabel);
+    record += textOf(line.field);
+    record += "\r\n";
+  }
+  return record;
+}
+
+}  // namespace gmvin
