@@ -1,0 +1,332 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "Clipboard.h"
+#include "CommandGuard.h"
+#include "MessagePresenter.h"
+#include "PlatformError.h"
+#include "SystemClipboard.h"
+#include "TMainForm.h"
+
+namespace gmvin {
+namespace {
+
+// Records the boxes instead of showing them.
+class FakePresenter : public MessagePresenter {
+ public:
+  void message(const QString& text) override { messages << text; }
+  void error(const QString& text) override { errors << text; }
+  QStringList messages;
+  QStringList errors;
+};
+
+// Keeps the last text placed; can be told to fail as an unopenable clipboard does.
+class FakeClipboard : public Clipboard {
+ public:
+  void setText(const std::string& utf8) override {
+    if (failing)
+      throw PlatformError(SystemClipboard::kCannotOpen);
+    text = utf8;
+    ++writes;
+  }
+  std::string text = "held before";
+  int writes = 0;
+  bool failing = false;
+};
+
+const char* const kCar = "2G1FP32K0V2139565";
+const char* const kTruck = "1GCEC14W6TZ228585";
+
+}  // namespace
+
+class TMainFormTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+  FakePresenter presenter_;
+  FakeClipboard clipboard_;
+  std::unique_ptr<TMainForm> form_;
+
+  template <typename T = QWidget>
+  T* get(const char* name) {
+    T* w = form_->findChild<T*>(QString::fromLatin1(name));
+    if (w == nullptr)
+      qFatal("no control %s", name);
+    return w;
+  }
+  void useTable(const QString& fixture) {
+    QFile::remove(dir_.filePath("gmvin.ini"));
+    QVERIFY(QFile::copy(QStringLiteral(GMVIN_FIXTURES "/") + fixture, dir_.filePath("gmvin.ini")));
+  }
+  void enter(const char* vin) {
+    get<QLineEdit>("EditVIN")->setText(QString::fromLatin1(vin));
+    get<QPushButton>("ButInput")->click();
+  }
+  QByteArray record() {
+    get<QPushButton>("ButClip")->click();
+    return QByteArray::fromStdString(clipboard_.text);
+  }
+
+ private slots:
+  void init() {
+    QFile::remove(dir_.filePath("gmvin.ini"));
+    presenter_ = FakePresenter();
+    clipboard_ = FakeClipboard();
+    TMainForm::Services services;
+    services.executablePath = [this] { return dir_.filePath("gmvin").toStdString(); };
+    services.clipboard = &clipboard_;
+    services.presenter = &presenter_;
+    form_ = std::make_unique<TMainForm>(services);
+    form_->show();
+    QApplication::setActiveWindow(form_.get());
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  }
+  void cleanup() { form_.reset(); }
+
+  void carRecord() {
+    useTable("decode.ini");
+    enter(kCar);
+    QCOMPARE(record(), QByteArray("VIN(17digit):2G1FP32K0V2139565\r\n"
+                                  "VIN SYSTEM:passenger car\r\n"
+                                  "COUNTRY:Canada\r\n"
+                                  "MANUFACTUER:General Motors\r\n"
+                                  "MAKE:Chevrolet\r\n"
+                                  "CAR LINE/SERIES:Camaro\r\n"
+                                  "BODY(GM) STYLE:2-door convertible\r\n"
+                                  "RESTRAINT SYSTEM:belts, two airbags\r\n"
+                                  "RPO CODE:L36\r\n"
+                                  "NO. OF CYLINDERS:V6\r\n"
+                                  "ENGINE DISPLACEMENT LITERS:3.8\r\n"
+                                  "FUEL SYSTEM:SFI\r\n"
+                                  "PRODUCT IN:\r\n"
+                                  "MODEL YEAR:1997\r\n"
+                                  "ASSEMBLY PLANT:Ste-Therese\r\n"
+                                  "SEQUENTIAL NO.:139565\r\n"));
+    QCOMPARE(clipboard_.writes, 1);  // placed once, whole
+  }
+
+  void truckRecordAndEditedVin() {
+    useTable("decode.ini");
+    enter(kTruck);
+    get<QLineEdit>("EditVIN")->setText(QStringLiteral("EDITED"));  // copied as it stands now
+    QCOMPARE(record(), QByteArray("VIN(17digit):EDITED\r\n"
+                                  "VIN SYSTEM:truck\r\n"
+                                  "COUNTRY:USA\r\n"
+                                  "MANUFACTUER:General Motors\r\n"
+                                  "MAKE:Chevrolet truck\r\n"
+                                  "GVWR RANGE ON lbs.:\nBRAKE SYSTEM:\nLINE and CHASSIS:"
+                                  "6,001-7,000\nhydraulic\n4x2 conventional cab\r\n"
+                                  "SERIES:1/2 ton\r\n"
+                                  "BODY TYPE:2-door cab\r\n"
+                                  "RPO CODE:L35\r\n"
+                                  "NO. OF CYLINDERS:V6\r\n"
+                                  "ENGINE DISPLACEMENT LITERS:4.3\r\n"
+                                  "FUEL SYSTEM:CSFI\r\n"
+                                  "PRODUCT IN:不明\r\n"
+                                  "MODEL YEAR:1996\r\n"
+                                  "ASSEMBLY PLANT:Fort Wayne\r\n"
+                                  "SEQUENTIAL NO.:228585\r\n"));
+  }
+
+  void recordBeforeAnyDecodeHasTheStartCaptions() {
+    enter(kCar);  // passes the check, but there is no table
+    QCOMPARE(presenter_.messages, QStringList{QStringLiteral("Iniファイルがありません")});
+    const QByteArray r = record();
+    QCOMPARE(r.count("\r\n"), 16);
+    QVERIFY(r.contains("\r\nBODY(GM) STYLE\r\n"));  // no colon before the first decode
+  }
+
+  void testFromStart() {
+    QVERIFY(!get("ButClip")->isEnabled());
+    get<QLineEdit>("EditVIN")->setText(QStringLiteral("OLD TEXT"));
+    get<QPushButton>("Button2")->click();
+    QCOMPARE(get<QLineEdit>("EditVIN")->text(), QStringLiteral("2G1FP32K0V2139565"));
+    QCOMPARE(QApplication::focusWidget(), get("ButInput"));
+    QVERIFY(get("ButClip")->isEnabled());
+    QCOMPARE(presenter_.messages, QStringList{QStringLiteral("Iniファイルがありません")});
+
+    useTable("decode.ini");
+    get<QPushButton>("Button2")->click();
+    QCOMPARE(get<QLabel>("LabelCountry")->text(), QStringLiteral("Canada"));
+    QCOMPARE(get<QPlainTextEdit>("Label_45C")->toPlainText(), QStringLiteral("Camaro"));
+    QCOMPARE(presenter_.messages.size(), 1);
+  }
+
+  void returnPressesEnterOnlyWhereItShould() {
+    struct Case {
+      const char* where;
+      Qt::KeyboardModifiers modifiers;
+      bool pressesEnter;
+    };
+    const Case cases[] = {
+        {"EditVIN", Qt::NoModifier, true},     {"EditVIN", Qt::KeypadModifier, true},
+        {"EditVIN", Qt::ShiftModifier, false}, {"EditVIN", Qt::ControlModifier, false},
+        {"Label_6C", Qt::NoModifier, true},    {"Label_7C", Qt::NoModifier, false},
+        {"Label_45C", Qt::NoModifier, false},  {"LabelVinSystem", Qt::NoModifier, false},
+        {"Button2", Qt::NoModifier, false},  // a focused button presses itself
+    };
+    for (const Case& c : cases) {
+      get<QLineEdit>("EditVIN")->setText(QStringLiteral("BAD"));  // fails the check: a message
+      presenter_.messages.clear();
+      QWidget* target = get(c.where);
+      target->setFocus();
+      QTest::keyClick(target, Qt::Key_Return, c.modifiers);
+      const bool enterRan = !presenter_.messages.isEmpty() &&
+                            presenter_.messages.first().startsWith(QStringLiteral("VINが"));
+      QVERIFY2(enterRan == c.pressesEnter, c.where);
+    }
+    // Return on "Test" ran the sample instead.
+    QCOMPARE(get<QLineEdit>("EditVIN")->text(), QStringLiteral("2G1FP32K0V2139565"));
+    presenter_.messages.clear();
+    QTest::keyClick(get("EditVIN"), Qt::Key_Escape);
+    QVERIFY(presenter_.messages.isEmpty());
+  }
+
+  void emptyVinReturnsTheFocusToTheField() {
+    get<QPushButton>("ButInput")->setFocus();
+    get<QPushButton>("ButInput")->click();
+    QCOMPARE(QApplication::focusWidget(), get("EditVIN"));
+    QVERIFY(presenter_.messages.isEmpty());
+  }
+
+  void tabOrder() {
+    QCOMPARE(QApplication::focusWidget(), get("EditVIN"));  // focus starts there
+    form_->enableClipButton();
+    const QStringList expected = {"ButInput", "LabelVinSystem", "Label_7C",  "Button2",
+                                  "ButClip",  "Label_6C",       "Label_45C", "EditVIN"};
+    QStringList seen;
+    for (int i = 0; i < expected.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      seen << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(seen, expected);
+  }
+
+  void vinFieldUpperCasesAndTakesSeventeen() {
+    auto* edit = get<QLineEdit>("EditVIN");
+    QTest::keyClicks(edit, QStringLiteral("2g1fp32k0v2139565x"));
+    QCOMPARE(edit->text(), QStringLiteral("2G1FP32K0V2139565"));
+
+    struct Paste {
+      QString clip;
+      QString result;
+    };
+    const Paste pastes[] = {
+        {QStringLiteral("1gcec14w6tz228585-and-more"), QStringLiteral("1GCEC14W6TZ228585")},
+        {QString(1 << 20, QLatin1Char('a')), QString(17, QLatin1Char('A'))},
+        {QStringLiteral("ABC\tDEF"), QString()},  // control characters: refused
+        {QStringLiteral("ＡＢＣ"), QString()},    // not ASCII: refused
+        {QStringLiteral("1g \"#-"), QStringLiteral("1G \"#-")},
+    };
+    for (const Paste& p : pastes) {
+      edit->clear();
+      QGuiApplication::clipboard()->setText(p.clip);
+      edit->paste();
+      QCOMPARE(edit->text(), p.result);
+    }
+    edit->setText(QString::fromLatin1(TMainForm::kSampleVin));  // set by the program
+    QCOMPARE(edit->text(), QStringLiteral("2G1FP32K0V2139565"));
+  }
+
+  void focusByProgramSelectsTheWholeVin() {
+    auto* edit = get<QLineEdit>("EditVIN");
+    edit->setText(QString::fromLatin1(kCar));
+    get("ButInput")->setFocus();
+    form_->focusVinField();
+    QCOMPARE(edit->selectedText(), QString::fromLatin1(kCar));
+    get("ButInput")->setFocus();
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(edit->selectedText().isEmpty());
+  }
+
+  void captionsFollowTheSystem() {
+    useTable("decode.ini");
+    auto* caption45 = get<QLabel>("Label_45");
+    enter(kTruck);
+    QCOMPARE(caption45->text().count(QLatin1Char('\n')), 2);
+    QVERIFY(caption45->height() >= 3 * caption45->fontMetrics().lineSpacing());
+    QCOMPARE(get<QLabel>("Label_6")->text(), QStringLiteral("SERIES:"));
+    QCOMPARE(get<QLabel>("Label_7")->text(), QStringLiteral("BODY TYPE:"));
+    enter(kCar);
+    QCOMPARE(caption45->text(), QStringLiteral("CAR LINE/SERIES:"));
+    QVERIFY(caption45->height() < 2 * caption45->fontMetrics().lineSpacing());
+    QCOMPARE(get<QLabel>("Label_6")->text(), QStringLiteral("BODY(GM) STYLE:"));
+    QCOMPARE(get<QLabel>("Label_7")->text(), QStringLiteral("RESTRAINT SYSTEM:"));
+  }
+
+  void ampersandsAreMnemonicsInLabelsAndPlainInMemos() {
+    form_->enableClipButton();
+    form_->setFieldText("LabelMAKE", "R&D");
+    form_->setFieldText("Label_6C", "R&D");
+    auto* label = get<QLabel>("LabelMAKE");
+    QCOMPARE(label->text(), QStringLiteral("R&D"));  // stored with its "&"
+    QCOMPARE(label->sizeHint().width(),
+             label->fontMetrics().size(Qt::TextShowMnemonic, QStringLiteral("RD")).width());
+    QCOMPARE(get<QPlainTextEdit>("Label_6C")->toPlainText(), QStringLiteral("R&D"));
+    QVERIFY(
+        record().contains("MAKE:R&D\r\nCAR LINE/SERIES:\r\nBODY(GM) STYLE"
+                          "R&D\r\n"));
+  }
+
+  void clipboardFailureShowsTheErrorAndKeepsTheClipboard() {
+    form_->enableClipButton();
+    clipboard_.failing = true;
+    get<QPushButton>("ButClip")->click();
+    QCOMPARE(presenter_.errors,
+             QStringList{QStringLiteral("クリップボードを開くことができません.")});
+    QCOMPARE(clipboard_.text, std::string("held before"));
+    clipboard_.failing = false;  // the program goes on
+    get<QPushButton>("ButClip")->click();
+    QVERIFY(clipboard_.text.starts_with("VIN(17digit):"));
+  }
+
+  void fullStopRule() {
+    const QPair<QString, QString> cases[] = {
+        {"", ""},           {"Failed", "Failed."}, {"Code 9", "Code 9."}, {"Done.", "Done."},
+        {"Oops!", "Oops!"}, {"(x)", "(x)"},        {"a,", "a,"},          {"space ", "space "},
+        {"a/", "a/."},      {"ません", "ません."},
+    };
+    for (const auto& [text, shown] : cases)
+      QCOMPARE(CommandGuard::withFullStop(text), shown);
+  }
+
+  void layout() {
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Quendrax VIN Decoder"));
+    QCOMPARE(form_->size(), QSize(498, 467));
+    const QPair<const char*, QRect> boxes[] = {
+        {"EditVIN", QRect(140, 48, 189, 27)},    {"ButClip", QRect(416, 48, 77, 25)},
+        {"Label13", QRect(4, 12, 493, 21)},      {"Label_7C", QRect(140, 276, 353, 39)},
+        {"Label_8_3C", QRect(408, 323, 81, 12)}, {"Bevel13", QRect(140, 440, 353, 17)},
+        {"Label_8_2", QRect(140, 342, 189, 15)},
+    };
+    for (const auto& [name, box] : boxes)
+      QCOMPARE(get(name)->geometry(), box);
+    QCOMPARE(form_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 48);
+
+    // Every caption fits inside its box with the fonts chosen.
+    for (QLabel* label : form_->findChildren<QLabel*>()) {
+      if (label->text().isEmpty())
+        continue;
+      QVERIFY2(label->sizeHint().width() <= label->width(),
+               qPrintable(label->objectName() + QStringLiteral(" needs ") +
+                          QString::number(label->sizeHint().width())));
+    }
+    form_->showMaximized();
+    QTest::qWait(50);
+    QCOMPARE(get("EditVIN")->geometry(), QRect(140, 48, 189, 27));
+  }
+};
+
+}  // namespace gmvin
+
+QTEST_MAIN(gmvin::TMainFormTest)
+#include "TMainFormTest.moc"
