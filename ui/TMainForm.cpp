@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QToolTip>
 
 #include "ClipboardRecord.h"
 #include "CommandGuard.h"
@@ -169,6 +170,20 @@ void TMainForm::ButClipClick() {
   // clipboard (or a clipboard history).
   CommandGuard::run(*services_.presenter,
                     [this] { services_.clipboard->setText(clipboardRecord()); });
+}
+
+bool TMainForm::event(QEvent* event) {
+  // A disabled button receives no hint request of its own; the window shows "ToClipBoard"'s
+  // hint for it, so that users learn what the button will do.
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    QWidget* child = childAt(help->pos());
+    if (child != nullptr && !child->isEnabled() && !child->toolTip().isEmpty()) {
+      QToolTip::showText(help->globalPos(), child->toolTip(), child, {}, child->toolTipDuration());
+      return true;
+    }
+  }
+  return QWidget::event(event);
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {

@@ -53,6 +53,7 @@ class TMainForm : public QWidget, public VinWindow {
   void ButClipClick();   // "ToClipBoard": the record onto the clipboard
 
  protected:
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 

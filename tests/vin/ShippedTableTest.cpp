@@ -1,0 +1,138 @@
+// The decode table shipped with gmvin (data/gmvin.ini), read through the VIN logic.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+
+#include "DecodeTable.h"
+#include "EnterSequence.h"
+#include "FakeVinWindow.h"
+#include "VinCheck.h"
+
+namespace gmvin {
+namespace {
+
+const std::string kTable = GMVIN_SHIPPED_TABLE;  // .../gmvin.ini
+
+// An executable path whose table is the shipped one.
+std::string shippedExecutable() {
+  return kTable.substr(0, kTable.size() - 4);
+}
+
+std::map<std::string, std::string> decode(const std::string& vin) {
+  testing::FakeVinWindow window(vin);
+  EnterSequence(shippedExecutable).run(window);
+  return window.texts;
+}
+
+TEST(ShippedTableTest, DecodesTheSampleVinCompletely) {
+  const auto texts = decode("2G1FP32K0V2139565");
+  ASSERT_EQ(texts.size(), 18u);  // fifteen fields and three captions were set
+  for (const auto& [name, text] : texts) {
+    EXPECT_EQ(text.find("不明"), std::string::npos) << name << ": " << text;
+    EXPECT_FALSE(text.empty()) << name;
+  }
+  EXPECT_EQ(texts.at("LabelCountry"), "Canada");
+  EXPECT_EQ(texts.at("LabelMANUFACTUER"), "General Motors");
+  EXPECT_EQ(texts.at("LabelMAKE"), "Chevrolet");
+  EXPECT_NE(texts.at("LabelVinSystem").find("Passenger car"), std::string::npos);
+  EXPECT_NE(texts.at("Label_45C").find("Camaro"), std::string::npos);
+  EXPECT_NE(texts.at("Label_6C").find("convertible"), std::string::npos);
+  EXPECT_NE(texts.at("Label_8_1C").find("L36"), std::string::npos);
+  EXPECT_NE(texts.at("Label_8_2C").find("3.8"), std::string::npos);
+  EXPECT_NE(texts.at("Label_8_3C").find("V6"), std::string::npos);
+  EXPECT_NE(texts.at("Label_8_4C").find("SFI"), std::string::npos);
+  EXPECT_NE(texts.at("Label_10C").find("1997"), std::string::npos);
+  EXPECT_NE(texts.at("Label_11C").find("Ste-Therese"), std::string::npos);
+}
+
+// Real GM VINs with their known decode, as published: the test data of github.com/davidpeckham/vin
+// (NHTSA decodes), a public parts-dealer listing (the Tahoe), the test fixtures of
+// github.com/cardog-ai/corgi (the Sierra) and the tests of github.com/h3/python-libvin (the 2008
+// Silverado and the Suburban).
+struct RealVin {
+  const char* vin;
+  const char* country;
+  const char* manufacturer;
+  const char* make;
+  const char* year;
+  const char* plant;  // "" where the source names none
+  const char* line;   // a word of Label_45C: the car line, or a truck's chassis
+};
+const RealVin kRealVins[] = {
+    {"1GCEC14W6TZ228585", "United States", "General Motors", "Chevrolet", "1996", "Fort Wayne",
+     "4x2 full-size"},
+    {"2GCEC19Z0S1245490", "Canada", "General Motors", "Chevrolet", "1995", "Oshawa", "4x2"},
+    {"1GCHK29U11E231511", "United States", "General Motors", "Chevrolet", "2001", "Pontiac", "4x4"},
+    {"1G8ZF52801Z322733", "United States", "General Motors", "Saturn", "2001", "Spring Hill",
+     "Saturn SL"},
+    {"1G1JC1440PZ215164", "United States", "General Motors", "Chevrolet", "1993", "", "Cavalier"},
+    {"1GNEK13RXVJ409373", "United States", "General Motors", "Chevrolet", "1997", "Janesville",
+     "4x4"},
+    {"1GTGK13U83F214071", "United States", "General Motors", "GMC", "2003", "", "4x4"},
+    {"2GCEC13C981202392", "Canada", "General Motors", "Chevrolet", "2008", "", "4x2"},
+    {"3GNFK16387G115163", "Mexico", "General Motors", "Chevrolet", "2007", "", "4x4"},
+    {"W06VR52R6WR227722", "Germany", "Opel", "Cadillac", "1998", "", ""},
+};
+
+TEST(ShippedTableTest, DecodesRealVinsAsPublished) {
+  const auto contains = [](const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+  };
+  for (const RealVin& v : kRealVins) {
+    SCOPED_TRACE(v.vin);
+    ASSERT_TRUE(VinCheck::passes(v.vin));
+    const auto texts = decode(v.vin);
+    EXPECT_EQ(texts.at("LabelCountry"), v.country);
+    EXPECT_TRUE(contains(texts.at("LabelMANUFACTUER"), v.manufacturer))
+        << texts.at("LabelMANUFACTUER");
+    EXPECT_TRUE(contains(texts.at("LabelMAKE"), v.make)) << texts.at("LabelMAKE");
+    EXPECT_TRUE(contains(texts.at("Label_10C"), v.year)) << texts.at("Label_10C");
+    EXPECT_TRUE(contains(texts.at("Label_11C"), v.plant)) << texts.at("Label_11C");
+    EXPECT_TRUE(contains(texts.at("Label_45C"), v.line)) << texts.at("Label_45C");
+  }
+}
+
+TEST(ShippedTableTest, HasEverySectionOnceAndEveryKeyOncePerSection) {
+  const std::set<std::string> expected = {
+      "1",   "2",   "3", "vin_system", "45", "6",    "7",    "8_1",  "8_2",  "8_3",  "8_4", "8_6",
+      "4_1", "4_2", "5", "6b",         "7b", "8b_1", "8b_2", "8b_3", "8b_4", "8b_6", "10",  "11"};
+  std::ifstream in(kTable);
+  ASSERT_TRUE(in) << kTable;
+  std::map<std::string, std::set<std::string>> keys;
+  std::string section, line;
+  int number = 0;
+  const auto lower = [](std::string s) {
+    for (char& c : s)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  while (std::getline(in, line)) {
+    ++number;
+    if (line.empty() || line[0] == ';')
+      continue;
+    if (line[0] == '[') {
+      ASSERT_EQ(line.back(), ']') << "line " << number;
+      section = lower(line.substr(1, line.size() - 2));
+      EXPECT_TRUE(keys.emplace(section, std::set<std::string>{}).second)
+          << "section [" << section << "] repeated at line " << number;
+      continue;
+    }
+    const auto equals = line.find('=');
+    ASSERT_NE(equals, std::string::npos) << "line " << number << " is no entry: " << line;
+    ASSERT_FALSE(section.empty()) << "entry before any section at line " << number;
+    EXPECT_TRUE(keys[section].insert(lower(line.substr(0, equals))).second)
+        << "key " << line.substr(0, equals) << " repeated in [" << section << "] at line "
+        << number;
+    EXPECT_LE(line.size() - equals - 1, DecodeTable::kMaxValueBytes) << "line " << number;
+  }
+  std::set<std::string> sections;
+  for (const auto& [name, unused] : keys)
+    sections.insert(name);
+  EXPECT_EQ(sections, expected);
+}
+
+}  // namespace
+}  // namespace gmvin
