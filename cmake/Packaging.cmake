@@ -31,8 +31,9 @@ string(CONFIGURE [[
   endif()
   foreach(program IN LISTS programs)
     file(CREATE_LINK "../@GMVIN_PROGRAM_DIR@/${program}" "${root}${bin_dir}/${program}" SYMBOLIC)
-    file(CREATE_LINK "${table_dir}/gmvin.ini" "${root}${program_dir}/${program}.ini" SYMBOLIC)
   endforeach()
+  # gmvin looks for gmvin.ini beside itself, and so does gmvin-batch.
+  file(CREATE_LINK "${table_dir}/gmvin.ini" "${root}${program_dir}/gmvin.ini" SYMBOLIC)
 ]] gmvin_install_code @ONLY)
 install(CODE "${gmvin_install_code}")
 if(GMVIN_BUILD_UI)

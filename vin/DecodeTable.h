@@ -5,6 +5,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "TableLookup.h"
+
 namespace gmvin {
 
 // The decode table: an INI file beside the executable, bearing its name, read once per decode.
@@ -21,7 +23,7 @@ namespace gmvin {
 //    and so is every entry before the first section.
 //  - Lines end at LF, CR LF or CR; the last line needs no end.
 //  - At most kMaxValueBytes bytes of a value are used, cut before a character that would not fit.
-class DecodeTable {
+class DecodeTable : public TableLookup {
  public:
   // The text of a lookup whose section or key is missing ("unknown").
   static constexpr std::string_view kUnknown = "不明";
@@ -46,7 +48,7 @@ class DecodeTable {
 
   // The value of `key` in `section`, or kUnknown when either is missing. A key present with an
   // empty value answers an empty text.
-  std::string lookup(std::string_view section, std::string_view key) const;
+  std::string lookup(std::string_view section, std::string_view key) const override;
 
   // Frees what was read; afterwards every lookup answers kUnknown.
   void release();

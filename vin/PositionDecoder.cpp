@@ -55,7 +55,7 @@ void PositionDecoder::decode(std::string_view vin, const std::string& executable
   table.release();
 }
 
-void PositionDecoder::fill(std::string_view vin, const DecodeTable& table, VinWindow& window) {
+void PositionDecoder::fill(std::string_view vin, const TableLookup& table, VinWindow& window) {
   const auto at = [vin](int position) { return vin.substr(position - 1, 1); };
 
   window.setFieldText(fields::kCountry, table.lookup("1", at(1)));

@@ -5,7 +5,7 @@
 
 namespace gmvin {
 
-class DecodeTable;
+class TableLookup;
 class VinWindow;
 
 // Decodes a VIN that has passed the check into the window's fifteen result fields and its three
@@ -34,7 +34,7 @@ class PositionDecoder {
   // engine fields; model year, assembly plant; and positions 12 to 17 unlooked-up. In the truck
   // system "Label_45C" is three lookups joined by single LF characters, set once.
   // Requires at least 17 bytes.
-  static void fill(std::string_view vin, const DecodeTable& table, VinWindow& window);
+  static void fill(std::string_view vin, const TableLookup& table, VinWindow& window);
 };
 
 }  // namespace gmvin

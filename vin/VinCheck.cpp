@@ -1,5 +1,6 @@
 #include "VinCheck.h"
 
+#include <algorithm>
 #include <array>
 
 #include "VinWindow.h"
@@ -61,6 +62,53 @@ bool VinCheck::check(std::string_view vin, VinWindow& window) {
     return true;
   window.showMessage(errorMessage());
   return false;
+}
+
+std::vector<std::string> VinCheck::corrections(std::string_view vin, std::size_t max) {
+  std::vector<std::string> found;
+  if (vin.size() != 17 || max == 0)
+    return found;
+  const char expected = expectedCheckCharacter(vin);
+  if (vin[8] == expected)
+    return found;
+  const auto add = [&](std::string candidate) {
+    if (found.size() < max && passes(candidate) &&
+        std::find(found.begin(), found.end(), candidate) == found.end()) {
+      found.push_back(std::move(candidate));
+    }
+  };
+  std::string fixed(vin);
+  fixed[8] = expected;
+  add(fixed);
+
+  // Pairs of characters that are easily taken for each other, and the letters VINs never use.
+  constexpr std::string_view kLookAlikes[] = {"O0", "Q0", "I1", "0D", "1L", "2Z",
+                                              "5S", "6G", "8B", "UV", "MN", "1J"};
+  const auto change = [&](std::size_t position, char to) {
+    std::string candidate(vin);
+    candidate[position] = to;
+    add(std::move(candidate));
+  };
+  for (std::size_t i = 0; i < 17 && found.size() < max; ++i) {
+    if (i == 8)
+      continue;
+    for (std::string_view pair : kLookAlikes) {
+      if (vin[i] == pair[0] && pair[1] != 'I' && pair[1] != 'O' && pair[1] != 'Q')
+        change(i, pair[1]);
+      if (vin[i] == pair[1] && pair[0] != 'I' && pair[0] != 'O' && pair[0] != 'Q')
+        change(i, pair[0]);
+    }
+  }
+  constexpr std::string_view kVinCharacters = "0123456789ABCDEFGHJKLMNPRSTUVWXYZ";
+  for (std::size_t i = 0; i < 17 && found.size() < max; ++i) {
+    if (i == 8)
+      continue;
+    for (char c : kVinCharacters) {
+      if (c != vin[i])
+        change(i, c);
+    }
+  }
+  return found;
 }
 
 }  // namespace gmvin

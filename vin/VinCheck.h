@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gmvin {
 
@@ -33,6 +34,12 @@ class VinCheck {
   // The check as the Enter sequence runs it: answers passes(vin); when that is false, first shows
   // errorMessage() in the message box and waits for it to be closed. Touches nothing else.
   static bool check(std::string_view vin, VinWindow& window);
+
+  // For a 17-byte VIN that fails only its check digit: VINs that differ from it in one position
+  // and pass, at most `max` of them. First the VIN with position 9 corrected, then changes of a
+  // character into a look-alike (O to 0, S to 5, ...), then other changes, left to right; only
+  // characters that VINs use (digits and letters other than I, O and Q) are put in.
+  static std::vector<std::string> corrections(std::string_view vin, std::size_t max);
 };
 
 }  // namespace gmvin

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace gmvin {
+
+// Reads a stream line by line in large blocks. Memory stays bounded whatever the input: a line
+// longer than kMaxLine bytes is kept only up to kMaxLine bytes (it is no VIN either way).
+class LineReader {
+ public:
+  static constexpr std::size_t kMaxLine = 4096;
+
+  explicit LineReader(std::FILE* stream) : stream_(stream), buffer_(1 << 16) {}
+
+  // The next line without its LF (a CR before it stays); false at the end of the stream.
+  bool next(std::string& line);
+
+  // Whether reading stopped on an error rather than at the end.
+  bool failed() const { return std::ferror(stream_) != 0; }
+
+ private:
+  std::FILE* stream_;
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0, end_ = 0;
+  bool done_ = false;
+};
+
+}  // namespace gmvin

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "TableLookup.h"
+
+namespace gmvin {
+
+// Remembers every answer of a table, so that a run over many VINs asks the table once per
+// section and key. Keys of one or two bytes (all that VINs make) are held in flat arrays, so
+// memory stays bounded whatever the input; other keys are passed straight through.
+class MemoTable : public TableLookup {
+ public:
+  explicit MemoTable(const TableLookup& table) : table_(table) {}
+
+  std::string lookup(std::string_view section, std::string_view key) const override;
+
+  // The same answer, without a copy; valid as long as this table lives.
+  const std::string& find(std::string_view section, std::string_view key) const;
+
+ private:
+  struct Section {
+    std::vector<std::optional<std::string>> answers;  // by key: 256 one-byte, 65536 two-byte
+  };
+  const TableLookup& table_;
+  mutable std::unordered_map<std::string, std::unique_ptr<Section>> sections_;
+  mutable std::string passThrough_;
+};
+
+}  // namespace gmvin

@@ -1,0 +1,233 @@
+#include "RecordFormat.h"
+
+#include <cstdio>
+
+#include "ClipboardRecord.h"
+#include "TextEncoding.h"
+
+namespace gmvin {
+namespace {
+
+using Status = BatchRecord::Status;
+
+std::string reasonOf(const BatchRecord& r) {
+  switch (r.status) {
+    case Status::kOk:
+      return {};
+    case Status::kLength:
+      return "length";
+    case Status::kCharacters:
+      return "characters";
+    case Status::kCheckDigit:
+      return std::string("check digit, expected ") + r.expected;
+  }
+  return {};
+}
+
+std::string joined(const std::vector<std::string>& list) {
+  std::string out;
+  for (const std::string& s : list) {
+    if (!out.empty())
+      out += ' ';
+    out += s;
+  }
+  return out;
+}
+
+void appendJsonString(std::string_view text, std::string& out) {
+  out += '"';
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (c < 0x20 || c == 0x7F) {
+          char escape[8];
+          std::snprintf(escape, sizeof escape, "\\u%04x", c);
+          out += escape;
+        } else {
+          out += ch;
+        }
+    }
+  }
+  out += '"';
+}
+
+}  // namespace
+
+const std::array<std::string_view, RecordFormat::kColumns>& RecordFormat::columns() {
+  static constexpr std::array<std::string_view, kColumns> kNames = {
+      "VIN",
+      "STATUS",
+      "REASON",
+      "SUGGESTIONS",
+      "SYSTEM",
+      "VIN SYSTEM",
+      "COUNTRY",
+      "MANUFACTUER",
+      "MAKE",
+      "CAR LINE/SERIES | GVWR RANGE ON lbs., BRAKE SYSTEM, LINE and CHASSIS",
+      "BODY(GM) STYLE | SERIES",
+      "RESTRAINT SYSTEM | BODY TYPE",
+      "RPO CODE",
+      "NO. OF CYLINDERS",
+      "ENGINE DISPLACEMENT LITERS",
+      "FUEL SYSTEM",
+      "PRODUCT IN",
+      "MODEL YEAR",
+      "ASSEMBLY PLANT",
+      "SEQUENTIAL NO.",
+  };
+  return kNames;
+}
+
+bool RecordFormat::parse(std::string_view name, Kind& kind) {
+  if (name == "tsv")
+    kind = Kind::kTsv;
+  else if (name == "csv")
+    kind = Kind::kCsv;
+  else if (name == "json")
+    kind = Kind::kJson;
+  else if (name == "text")
+    kind = Kind::kText;
+  else
+    return false;
+  return true;
+}
+
+void RecordFormat::cell(std::string_view text, std::string& out) const {
+  if (kind_ == Kind::kTsv) {
+    for (char c : text) {
+      switch (c) {
+        case '\\':
+          out += "\\\\";
+          break;
+        case '\t':
+          out += "\\t";
+          break;
+        case '\n':
+          out += "\\n";
+          break;
+        case '\r':
+          out += "\\r";
+          break;
+        default:
+          out += c;
+      }
+    }
+    return;
+  }
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += text;
+    return;
+  }
+  out += '"';
+  for (char c : text) {
+    if (c == '"')
+      out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+void RecordFormat::header(std::string& out) const {
+  if (kind_ != Kind::kTsv && kind_ != Kind::kCsv)
+    return;
+  const char separator = kind_ == Kind::kTsv ? '\t' : ',';
+  for (std::size_t i = 0; i < kColumns; ++i) {
+    if (i > 0)
+      out += separator;
+    cell(columns()[i], out);
+  }
+  out += kind_ == Kind::kTsv ? "\n" : "\r\n";
+}
+
+void RecordFormat::write(const BatchRecord& r, std::string& out) {
+  const bool ok = r.status == Status::kOk;
+  const std::string_view system = !ok                                         ? ""
+                                  : r.system == PositionDecoder::System::kCar ? "car"
+                                                                              : "truck";
+
+  if (kind_ == Kind::kText) {
+    if (!first_)
+      out += "\r\n";
+    first_ = false;
+    if (ok) {
+      out += ClipboardRecord::build([&r](std::string_view name) { return r.window.textOf(name); });
+      return;
+    }
+    out += "VIN(17digit):" + r.vin + "\r\n";
+    out += "INVALID: " + reasonOf(r) + "\r\n";
+    out += "SUGGESTIONS (unverified): " + joined(r.suggestions) + "\r\n";
+    return;
+  }
+
+  if (kind_ == Kind::kJson) {
+    const auto key = [&](std::size_t column) {
+      out += column == 0 ? "{" : ",";
+      appendJsonString(columns()[column], out);
+      out += ':';
+    };
+    key(0);
+    appendJsonString(TextEncoding::repairUtf8(r.vin), out);
+    key(1);
+    appendJsonString(ok ? "ok" : "invalid", out);
+    key(2);
+    appendJsonString(reasonOf(r), out);
+    key(3);
+    out += '[';
+    for (std::size_t i = 0; i < r.suggestions.size(); ++i) {
+      if (i > 0)
+        out += ',';
+      appendJsonString(r.suggestions[i], out);
+    }
+    out += ']';
+    key(4);
+    if (ok)
+      appendJsonString(system, out);
+    else
+      out += "null";
+    for (std::size_t i = 0; i < RecordWindow::kFields; ++i) {
+      key(5 + i);
+      if (ok)
+        appendJsonString(r.window.texts[i], out);
+      else
+        out += "null";
+    }
+    out += "}\n";
+    return;
+  }
+
+  const char separator = kind_ == Kind::kTsv ? '\t' : ',';
+  cell(r.vin, out);
+  out += separator;
+  cell(ok ? "ok" : "invalid", out);
+  out += separator;
+  cell(reasonOf(r), out);
+  out += separator;
+  cell(joined(r.suggestions), out);
+  out += separator;
+  cell(system, out);
+  for (std::size_t i = 0; i < RecordWindow::kFields; ++i) {
+    out += separator;
+    if (ok)
+      cell(r.window.texts[i], out);
+  }
+  out += kind_ == Kind::kTsv ? "\n" : "\r\n";
+}
+
+}  // namespace gmvin
