@@ -1,0 +1,109 @@
+#include "BatchDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "DecodeTable.h"
+#include "EnterSequence.h"
+#include "FakeVinWindow.h"
+#include "VinCheck.h"
+
+namespace gmvin {
+namespace {
+
+const std::string kShipped = GMVIN_SHIPPED_TABLE;
+const std::string kTricky = std::string(GMVIN_BATCH_FIXTURES) + "/tricky.ini";
+
+const char* const kVins[] = {
+    "2G1FP32K0V2139565", "1GCEC14W6TZ228585", "2GCEC19Z0S1245490", "1GCHK29U11E231511",
+    "1G8ZF52801Z322733", "1G1JC1440PZ215164", "1GNEK13RXVJ409373", "1GTGK13U83F214071",
+    "2GCEC13C981202392", "3GNFK16387G115163", "W06VR52R6WR227722",
+};
+
+// The batch decoder must fill its records exactly as the window's Enter sequence fills the
+// window, for the same table.
+TEST(BatchDecoderTest, FillsRecordsAsTheWindowDoes) {
+  for (const std::string& tablePath : {kShipped, kTricky}) {
+    const DecodeTable table(tablePath);
+    const BatchDecoder decoder(table);
+    BatchRecord record;
+    for (const char* vin : kVins) {
+      SCOPED_TRACE(tablePath + " " + vin);
+      testing::FakeVinWindow window(vin);
+      EnterSequence([&] { return tablePath.substr(0, tablePath.size() - 4); }).run(window);
+      decoder.decode(vin, record);  // the same record object, reused: nothing may be left over
+      ASSERT_EQ(record.status, BatchRecord::Status::kOk);
+      ASSERT_EQ(window.texts.size(), RecordWindow::kTexts);
+      for (const auto& [name, text] : window.texts) {
+        EXPECT_EQ(record.window.textOf(name), text) << name;
+      }
+    }
+  }
+}
+
+TEST(BatchDecoderTest, NormalizesAndJudgesLikeTheWindow) {
+  const DecodeTable table(kShipped);
+  const BatchDecoder decoder(table);
+  const struct {
+    const char* line;
+    const char* vin;
+    BatchRecord::Status status;
+  } cases[] = {
+      {"  2g1fp32k0v2139565\r", "2G1FP32K0V2139565", BatchRecord::Status::kOk},
+      {"2G1FP32K0V213956", "2G1FP32K0V213956", BatchRecord::Status::kLength},
+      {"2G1FP32K0V21395655", "2G1FP32K0V21395655", BatchRecord::Status::kLength},
+      {"2G1FP32K0V2139\x01"
+       "65",
+       "2G1FP32K0V2139\x01"
+       "65",
+       BatchRecord::Status::kCharacters},
+      {"2G1FP32K0V2139\xC3\xA9"
+       "5",
+       "2G1FP32K0V2139\xC3\xA9"
+       "5",
+       BatchRecord::Status::kCharacters},
+      {"2G1FP32K1V2139565", "2G1FP32K1V2139565", BatchRecord::Status::kCheckDigit},
+  };
+  BatchRecord record;
+  for (const auto& c : cases) {
+    decoder.decode(BatchDecoder::trim(c.line), record);
+    EXPECT_EQ(record.vin, c.vin);
+    EXPECT_EQ(record.status, c.status) << c.line;
+  }
+  EXPECT_EQ(BatchDecoder::trim(" \t\r"), "");
+}
+
+TEST(BatchDecoderTest, SuggestionsAreSingleChangesThatPass) {
+  std::mt19937 random(20261218);
+  const std::string alphabet = "0123456789ABCDEFGHJKLMNPRSTUVWXYZ";
+  for (int n = 0; n < 2000; ++n) {
+    std::string vin(17, '0');
+    for (char& c : vin)
+      c = alphabet[random() % alphabet.size()];
+    if (VinCheck::passes(vin))
+      continue;
+    const auto suggestions = VinCheck::corrections(vin, BatchDecoder::kMaxSuggestions);
+    ASSERT_FALSE(suggestions.empty()) << vin;
+    EXPECT_LE(suggestions.size(), BatchDecoder::kMaxSuggestions);
+    std::string fixed = vin;
+    fixed[8] = VinCheck::expectedCheckCharacter(vin);
+    EXPECT_EQ(suggestions.front(), fixed);
+    for (const std::string& s : suggestions) {
+      EXPECT_TRUE(VinCheck::passes(s)) << s;
+      int differences = 0;
+      for (std::size_t i = 0; i < 17; ++i)
+        differences += s[i] != vin[i];
+      EXPECT_EQ(differences, 1) << vin << " -> " << s;
+      EXPECT_EQ(s.find_first_of("IOQ"), std::string::npos) << s;
+    }
+  }
+  // A look-alike comes before other changes: the letter O where a 0 belongs.
+  const auto withO = VinCheck::corrections("2GCEC19Z0S124549O", 5);
+  ASSERT_GE(withO.size(), 2u);
+  EXPECT_EQ(withO[1], "2GCEC19Z0S1245490");
+}
+
+}  // namespace
+}  // namespace gmvin
