@@ -16,8 +16,7 @@ std::string_view BatchDecoder::trim(std::string_view line) {
 void BatchDecoder::decode(std::string_view vin, BatchRecord& record) const {
   record.vin.assign(vin);
   for (char& c : record.vin) {
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   record.suggestions.clear();
   record.expected = 0;

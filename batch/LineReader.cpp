@@ -9,8 +9,7 @@ bool LineReader::next(std::string& line) {
   bool any = false;
   for (;;) {
     if (begin_ == end_) {
-      if (done_)
-        return any;
+      if (done_) return any;
       end_ = std::fread(buffer_.data(), 1, buffer_.size(), stream_);
       begin_ = 0;
       if (end_ == 0) {
@@ -22,8 +21,7 @@ bool LineReader::next(std::string& line) {
     const char* start = buffer_.data() + begin_;
     const auto* newline = static_cast<const char*>(std::memchr(start, '\n', end_ - begin_));
     const std::size_t length = newline ? static_cast<std::size_t>(newline - start) : end_ - begin_;
-    if (line.size() < kMaxLine)
-      line.append(start, std::min(length, kMaxLine - line.size()));
+    if (line.size() < kMaxLine) line.append(start, std::min(length, kMaxLine - line.size()));
     begin_ += length;
     if (newline) {
       ++begin_;

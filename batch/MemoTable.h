@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "TableLookup.h"
@@ -26,10 +25,15 @@ class MemoTable : public TableLookup {
 
  private:
   struct Section {
+    std::string name;
     std::vector<std::optional<std::string>> answers;  // by key: 256 one-byte, 65536 two-byte
   };
+  Section& section(std::string_view name) const;
+
   const TableLookup& table_;
-  mutable std::unordered_map<std::string, std::unique_ptr<Section>> sections_;
+  // A decoder asks some two dozen sections, always the same: a short list beats a hash.
+  mutable std::vector<std::unique_ptr<Section>> sections_;
+  mutable std::size_t next_ = 0;  // where the next section asked for probably is
   mutable std::string passThrough_;
 };
 

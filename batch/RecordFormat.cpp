@@ -27,8 +27,7 @@ std::string reasonOf(const BatchRecord& r) {
 std::string joined(const std::vector<std::string>& list) {
   std::string out;
   for (const std::string& s : list) {
-    if (!out.empty())
-      out += ' ';
+    if (!out.empty()) out += ' ';
     out += s;
   }
   return out;
@@ -66,6 +65,24 @@ void appendJsonString(std::string_view text, std::string& out) {
   }
   out += '"';
 }
+
+// The position of the first byte of `text` that `special` marks, or npos.
+std::size_t firstOf(std::string_view text, const std::array<bool, 256>& special) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (special[static_cast<unsigned char>(text[i])]) return i;
+  }
+  return std::string_view::npos;
+}
+
+constexpr std::array<bool, 256> marks(std::string_view bytes) {
+  std::array<bool, 256> table{};
+  for (char c : bytes)
+    table[static_cast<unsigned char>(c)] = true;
+  return table;
+}
+
+constexpr std::array<bool, 256> kTsvSpecial = marks("\\\t\n\r");
+constexpr std::array<bool, 256> kCsvSpecial = marks(",\"\r\n");
 
 }  // namespace
 
@@ -111,46 +128,37 @@ bool RecordFormat::parse(std::string_view name, Kind& kind) {
 
 void RecordFormat::cell(std::string_view text, std::string& out) const {
   if (kind_ == Kind::kTsv) {
-    for (char c : text) {
-      switch (c) {
-        case '\\':
-          out += "\\\\";
-          break;
-        case '\t':
-          out += "\\t";
-          break;
-        case '\n':
-          out += "\\n";
-          break;
-        case '\r':
-          out += "\\r";
-          break;
-        default:
-          out += c;
-      }
+    // Plain runs are copied whole; only the four escaped characters are looked at one by one.
+    for (;;) {
+      const std::size_t special = firstOf(text, kTsvSpecial);
+      out.append(text.substr(0, special));
+      if (special == std::string_view::npos) return;
+      out += '\\';
+      const char c = text[special];
+      out += c == '\t' ? 't' : c == '\n' ? 'n' : c == '\r' ? 'r' : '\\';
+      text.remove_prefix(special + 1);
     }
-    return;
   }
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+  if (firstOf(text, kCsvSpecial) == std::string_view::npos) {
     out += text;
     return;
   }
   out += '"';
-  for (char c : text) {
-    if (c == '"')
-      out += '"';
-    out += c;
+  for (;;) {
+    const std::size_t quote = text.find('"');
+    out.append(text.substr(0, quote));
+    if (quote == std::string_view::npos) break;
+    out += "\"\"";
+    text.remove_prefix(quote + 1);
   }
   out += '"';
 }
 
 void RecordFormat::header(std::string& out) const {
-  if (kind_ != Kind::kTsv && kind_ != Kind::kCsv)
-    return;
+  if (kind_ != Kind::kTsv && kind_ != Kind::kCsv) return;
   const char separator = kind_ == Kind::kTsv ? '\t' : ',';
   for (std::size_t i = 0; i < kColumns; ++i) {
-    if (i > 0)
-      out += separator;
+    if (i > 0) out += separator;
     cell(columns()[i], out);
   }
   out += kind_ == Kind::kTsv ? "\n" : "\r\n";
@@ -163,8 +171,7 @@ void RecordFormat::write(const BatchRecord& r, std::string& out) {
                                                                               : "truck";
 
   if (kind_ == Kind::kText) {
-    if (!first_)
-      out += "\r\n";
+    if (!first_) out += "\r\n";
     first_ = false;
     if (ok) {
       out += ClipboardRecord::build([&r](std::string_view name) { return r.window.textOf(name); });
@@ -191,8 +198,7 @@ void RecordFormat::write(const BatchRecord& r, std::string& out) {
     key(3);
     out += '[';
     for (std::size_t i = 0; i < r.suggestions.size(); ++i) {
-      if (i > 0)
-        out += ',';
+      if (i > 0) out += ',';
       appendJsonString(r.suggestions[i], out);
     }
     out += ']';
@@ -224,8 +230,7 @@ void RecordFormat::write(const BatchRecord& r, std::string& out) {
   cell(system, out);
   for (std::size_t i = 0; i < RecordWindow::kFields; ++i) {
     out += separator;
-    if (ok)
-      cell(r.window.texts[i], out);
+    if (ok) cell(r.window.texts[i], out);
   }
   out += kind_ == Kind::kTsv ? "\n" : "\r\n";
 }

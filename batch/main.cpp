@@ -42,8 +42,7 @@ class Output {
   ~Output() { flush(); }
   std::string& buffer() { return buffer_; }
   void maybeFlush() {
-    if (buffer_.size() >= (1u << 16))
-      flush();
+    if (buffer_.size() >= (1u << 16)) flush();
   }
   void flush() {
     if (!buffer_.empty() &&
@@ -109,8 +108,7 @@ int main(int argc, char* argv[]) {
       return usageError("unknown option '" + arg + "'");
     }
   }
-  if (inputs.empty())
-    inputs.push_back("-");
+  if (inputs.empty()) inputs.push_back("-");
 
   if (tablePath.empty()) {
     const std::string self = gmvin::ExecutablePath::current();
@@ -153,8 +151,7 @@ int main(int argc, char* argv[]) {
     gmvin::LineReader reader(stream);
     while (reader.next(line)) {
       const std::string_view vin = BatchDecoder::trim(line);
-      if (vin.empty())
-        continue;
+      if (vin.empty()) continue;
       decoder.decode(vin, record);
       anyFailed |= record.status != BatchRecord::Status::kOk;
       format.write(record, out.buffer());
@@ -168,8 +165,7 @@ int main(int argc, char* argv[]) {
       inputError = true;
     }
   }
-  if (progress && count >= 1000000)
-    std::fputc('\n', stderr);
+  if (progress && count >= 1000000) std::fputc('\n', stderr);
   out.flush();
   if (out.failed()) {
     std::fprintf(stderr, "gmvin-batch: cannot write the output\n");

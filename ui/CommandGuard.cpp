@@ -16,8 +16,7 @@ void CommandGuard::run(MessagePresenter& presenter, const std::function<void()>&
 
 QString CommandGuard::withFullStop(const QString& text) {
   const QByteArray bytes = text.toUtf8();
-  if (bytes.isEmpty() || static_cast<unsigned char>(bytes.back()) <= '.')
-    return text;
+  if (bytes.isEmpty() || static_cast<unsigned char>(bytes.back()) <= '.') return text;
   return text + QLatin1Char('.');
 }
 

@@ -4,8 +4,7 @@ namespace gmvin {
 
 int HintStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                          QStyleHintReturn* returnData) const {
-  if (hint == SH_ToolTip_WakeUpDelay)
-    return kWakeUpMs;
+  if (hint == SH_ToolTip_WakeUpDelay) return kWakeUpMs;
   return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 

@@ -9,8 +9,7 @@ namespace gmvin {
 
 void SystemClipboard::setText(const std::string& utf8) {
   QClipboard* clipboard = QGuiApplication::clipboard();
-  if (clipboard == nullptr)
-    throw PlatformError(kCannotOpen);
+  if (clipboard == nullptr) throw PlatformError(kCannotOpen);
   clipboard->setText(QString::fromStdString(utf8), QClipboard::Clipboard);
   // On X11 the clipboard is a selection this program must own once it has set the text; when
   // another client keeps it, nothing was placed.

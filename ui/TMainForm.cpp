@@ -29,8 +29,7 @@ void applyPixelSizes(QWidget* root) {
   widgets.prepend(root);
   for (QWidget* w : widgets) {
     const QVariant px = w->property("fontPixelSize");
-    if (!px.isValid())
-      continue;
+    if (!px.isValid()) continue;
     QFont font = w->font();
     font.setPixelSize(px.toInt());
     w->setFont(font);
@@ -38,8 +37,7 @@ void applyPixelSizes(QWidget* root) {
 }
 
 bool isPlainReturn(const QEvent* event) {
-  if (event->type() != QEvent::KeyPress)
-    return false;
+  if (event->type() != QEvent::KeyPress) return false;
   const auto* key = static_cast<const QKeyEvent*>(event);
   const bool isReturn = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
   return isReturn &&
@@ -67,8 +65,7 @@ TMainForm::TMainForm(Services services, QWidget* parent)
   ui_->setupUi(this);
   applyPixelSizes(this);
   for (QWidget* w : findChildren<QWidget*>()) {
-    if (!w->objectName().isEmpty())
-      controls_.insert(w->objectName(), w);
+    if (!w->objectName().isEmpty()) controls_.insert(w->objectName(), w);
   }
 
   setWindowIcon(QIcon(QStringLiteral(":/gmvin/gmvin.png")));
@@ -140,12 +137,9 @@ void TMainForm::showMessage(const std::string& text) {
 
 std::string TMainForm::textOf(std::string_view name) const {
   QWidget* w = control(name);
-  if (auto* memo = qobject_cast<MemoField*>(w))
-    return memo->storedText().toStdString();
-  if (auto* label = qobject_cast<QLabel*>(w))
-    return label->text().toStdString();
-  if (auto* edit = qobject_cast<QLineEdit*>(w))
-    return edit->text().toStdString();
+  if (auto* memo = qobject_cast<MemoField*>(w)) return memo->storedText().toStdString();
+  if (auto* label = qobject_cast<QLabel*>(w)) return label->text().toStdString();
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text().toStdString();
   return {};
 }
 
@@ -202,8 +196,7 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
   // designed size. Maximising only enlarges the background; the controls stay where they are.
   if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && size() != kClientSize) {
     QTimer::singleShot(0, this, [this] {
-      if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-        resize(kClientSize);
+      if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) resize(kClientSize);
     });
   }
 }

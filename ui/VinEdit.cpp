@@ -12,8 +12,7 @@ class PrintableAsciiValidator : public QValidator {
   using QValidator::QValidator;
   State validate(QString& input, int&) const override {
     for (QChar c : input) {
-      if (c.unicode() < 0x20 || c.unicode() > 0x7E)
-        return Invalid;
+      if (c.unicode() < 0x20 || c.unicode() > 0x7E) return Invalid;
     }
     return Acceptable;
   }
@@ -32,11 +31,9 @@ VinEdit::VinEdit(QWidget* parent) : QLineEdit(parent) {
 void VinEdit::upperCase(const QString& text) {
   QString upper = text;
   for (QChar& c : upper) {
-    if (c >= u'a' && c <= u'z')
-      c = QChar(c.unicode() - u'a' + u'A');
+    if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - u'a' + u'A');
   }
-  if (upper == text)
-    return;
+  if (upper == text) return;
   // Upper-casing keeps the length, so the caret and the selection can be put back.
   const int cursor = cursorPosition();
   const int selectionStart = this->selectionStart();
@@ -46,8 +43,7 @@ void VinEdit::upperCase(const QString& text) {
   setModified(modified);
   if (selectionStart >= 0) {
     setSelection(selectionStart, selectionLength);
-    if (cursor == selectionStart)
-      setSelection(selectionStart + selectionLength, -selectionLength);
+    if (cursor == selectionStart) setSelection(selectionStart + selectionLength, -selectionLength);
   } else {
     setCursorPosition(cursor);
   }

@@ -44,24 +44,19 @@ void forEachLine(const std::string& text, std::size_t begin, std::size_t end, Vi
     std::size_t stop = pos;
     while (stop < end && text[stop] != '\n' && text[stop] != '\r')
       ++stop;
-    if (!visit(std::string_view(text).substr(pos, stop - pos), pos))
-      return;
+    if (!visit(std::string_view(text).substr(pos, stop - pos), pos)) return;
     pos = stop;
-    if (pos < end && text[pos] == '\r')
-      ++pos;
-    if (pos < end && text[pos] == '\n')
-      ++pos;
+    if (pos < end && text[pos] == '\r') ++pos;
+    if (pos < end && text[pos] == '\n') ++pos;
   }
 }
 
 // The section name of a header line, or nothing when the line is no header.
 bool sectionName(std::string_view line, std::string_view& name) {
   line = trim(line);
-  if (line.empty() || line.front() != '[')
-    return false;
+  if (line.empty() || line.front() != '[') return false;
   const std::size_t close = line.find(']');
-  if (close == std::string_view::npos)
-    return false;
+  if (close == std::string_view::npos) return false;
   name = trim(line.substr(1, close - 1));
   return true;
 }
@@ -69,8 +64,7 @@ bool sectionName(std::string_view line, std::string_view& name) {
 }  // namespace
 
 std::string DecodeTable::pathFor(std::string_view executablePath) {
-  if (executablePath.empty())
-    return {};
+  if (executablePath.empty()) return {};
 #if defined(_WIN32)
   const std::size_t slash = executablePath.find_last_of("/\\");
 #else
@@ -79,8 +73,7 @@ std::string DecodeTable::pathFor(std::string_view executablePath) {
   const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
   const std::size_t dot = executablePath.find_last_of('.');
   std::string path(executablePath);
-  if (dot != std::string_view::npos && dot >= nameStart)
-    path.resize(dot);
+  if (dot != std::string_view::npos && dot >= nameStart) path.resize(dot);
   return path + ".ini";
 }
 
@@ -105,40 +98,33 @@ void DecodeTable::index() {
   forEachLine(text_, 0, text_.size(), [&](std::string_view line, std::size_t start) {
     std::string_view name;
     if (sectionName(line, name)) {
-      if (open != nullptr)
-        open->end = start;
+      if (open != nullptr) open->end = start;
       const std::size_t bodyStart = start + line.size();
       auto [it, inserted] = sections_.try_emplace(lowered(name), Range{bodyStart, bodyStart});
       open = inserted ? &it->second : nullptr;
     }
     return true;
   });
-  if (open != nullptr)
-    open->end = text_.size();
+  if (open != nullptr) open->end = text_.size();
 }
 
 std::string DecodeTable::lookup(std::string_view section, std::string_view key) const {
   const auto found = sections_.find(lowered(section));
-  if (found == sections_.end())
-    return std::string(kUnknown);
+  if (found == sections_.end()) return std::string(kUnknown);
   std::string_view value;
   bool hit = false;
   forEachLine(text_, found->second.begin, found->second.end,
               [&](std::string_view line, std::size_t) {
                 const std::string_view content = trim(line);
-                if (content.empty() || content.front() == ';')
-                  return true;
+                if (content.empty() || content.front() == ';') return true;
                 const std::size_t equals = content.find('=');
-                if (equals == std::string_view::npos)
-                  return true;
-                if (!equalsIgnoringCase(trim(content.substr(0, equals)), key))
-                  return true;
+                if (equals == std::string_view::npos) return true;
+                if (!equalsIgnoringCase(trim(content.substr(0, equals)), key)) return true;
                 value = trim(content.substr(equals + 1));
                 hit = true;
                 return false;
               });
-  if (!hit)
-    return std::string(kUnknown);
+  if (!hit) return std::string(kUnknown);
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
       value.back() == value.front()) {
     value = value.substr(1, value.size() - 2);

@@ -16,8 +16,7 @@ void EnterSequence::run(VinWindow& window) const {
     window.focusVinField();
     return;
   }
-  if (!VinCheck::check(vin, window))
-    return;
+  if (!VinCheck::check(vin, window)) return;
   PositionDecoder::decode(vin, executablePath_(), window);
 }
 

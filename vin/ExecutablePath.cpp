@@ -24,8 +24,7 @@ std::string ExecutablePath::current() {
          wide.size() < 32768) {
     wide.resize(wide.size() * 2);
   }
-  if (length == 0)
-    return {};
+  if (length == 0) return {};
   const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(length), nullptr,
                                        0, nullptr, nullptr);
   std::string path(size > 0 ? size : 0, '\0');
@@ -36,8 +35,7 @@ std::string ExecutablePath::current() {
   std::uint32_t size = 0;
   _NSGetExecutablePath(nullptr, &size);
   std::vector<char> raw(size + 1);
-  if (_NSGetExecutablePath(raw.data(), &size) != 0)
-    return {};
+  if (_NSGetExecutablePath(raw.data(), &size) != 0) return {};
   char resolved[PATH_MAX];
   return realpath(raw.data(), resolved) != nullptr ? std::string(resolved)
                                                    : std::string(raw.data());
@@ -45,13 +43,11 @@ std::string ExecutablePath::current() {
   std::vector<char> buffer(256);
   for (;;) {
     const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (length < 0)
-      return {};
+    if (length < 0) return {};
     if (static_cast<std::size_t>(length) < buffer.size()) {
       return std::string(buffer.data(), static_cast<std::size_t>(length));
     }
-    if (buffer.size() >= (1u << 20))
-      return {};
+    if (buffer.size() >= (1u << 20)) return {};
     buffer.resize(buffer.size() * 2);
   }
 #endif

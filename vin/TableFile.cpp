@@ -26,8 +26,7 @@ TableFile::Presence TableFile::presence(const std::string& path) {
 }
 
 std::string TableFile::readAll(const std::string& path, std::size_t maxBytes) {
-  if (presence(path) != Presence::kRegular)
-    return {};
+  if (presence(path) != Presence::kRegular) return {};
   std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
   std::string bytes;
   char buffer[65536];
@@ -51,8 +50,7 @@ TableFile::Presence TableFile::presence(const std::string& path) {
 std::string TableFile::readAll(const std::string& path, std::size_t maxBytes) {
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0)
-    return {};
+  if (fd < 0) return {};
   std::string bytes;
   struct stat info;
   if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
@@ -61,10 +59,8 @@ std::string TableFile::readAll(const std::string& path, std::size_t maxBytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-      if (got < 0 && errno == EINTR)
-        continue;
-      if (got <= 0)
-        break;  // an error, or the file was truncated meanwhile
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;  // an error, or the file was truncated meanwhile
       done += static_cast<std::size_t>(got);
     }
     bytes.resize(done);

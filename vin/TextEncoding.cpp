@@ -20,34 +20,27 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 // what one U+FFFD replaces.
 int sequenceAt(const unsigned char* p, std::size_t n) {
   const unsigned char b = p[0];
-  if (b < 0x80)
-    return 1;
+  if (b < 0x80) return 1;
   int length;
   unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
   if (b >= 0xC2 && b <= 0xDF) {
     length = 2;
   } else if (b >= 0xE0 && b <= 0xEF) {
     length = 3;
-    if (b == 0xE0)
-      low = 0xA0;  // no overlong forms
-    if (b == 0xED)
-      high = 0x9F;  // no surrogates
+    if (b == 0xE0) low = 0xA0;   // no overlong forms
+    if (b == 0xED) high = 0x9F;  // no surrogates
   } else if (b >= 0xF0 && b <= 0xF4) {
     length = 4;
-    if (b == 0xF0)
-      low = 0x90;  // no overlong forms
-    if (b == 0xF4)
-      high = 0x8F;  // nothing past U+10FFFF
+    if (b == 0xF0) low = 0x90;   // no overlong forms
+    if (b == 0xF4) high = 0x8F;  // nothing past U+10FFFF
   } else {
     return -1;
   }
   for (int i = 1; i < length; ++i) {
-    if (static_cast<std::size_t>(i) >= n)
-      return -i;
+    if (static_cast<std::size_t>(i) >= n) return -i;
     const unsigned char lo = i == 1 ? low : 0x80;
     const unsigned char hi = i == 1 ? high : 0xBF;
-    if (p[i] < lo || p[i] > hi)
-      return -i;
+    if (p[i] < lo || p[i] > hi) return -i;
   }
   return length;
 }
@@ -77,8 +70,7 @@ std::string fromUtf16(std::string_view bytes, bool bigEndian) {
   std::string out(size > 0 ? size : 0, '\0');
   WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), size,
                       nullptr, nullptr);
-  if (bytes.size() % 2 != 0)
-    out += kReplacement;
+  if (bytes.size() % 2 != 0) out += kReplacement;
   return out;
 }
 std::string fromCp932(std::string_view bytes) {
@@ -104,10 +96,8 @@ std::string convert(std::string_view bytes, const char* from, std::size_t unit) 
     const std::size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
     const int error = errno;
     out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
-    if (result != static_cast<std::size_t>(-1))
-      break;
-    if (error == E2BIG)
-      continue;
+    if (result != static_cast<std::size_t>(-1)) break;
+    if (error == E2BIG) continue;
     // EILSEQ (invalid unit) or EINVAL (incomplete unit at the end): replace and skip it.
     out += kReplacement;
     const std::size_t skip = inLeft < unit ? inLeft : unit;
@@ -134,12 +124,9 @@ bool startsWith(std::string_view bytes, std::string_view prefix) {
 }  // namespace
 
 TextEncoding::Kind TextEncoding::detect(std::string_view bytes) {
-  if (startsWith(bytes, "\xEF\xBB\xBF"))
-    return Kind::kUtf8Bom;
-  if (startsWith(bytes, "\xFF\xFE"))
-    return Kind::kUtf16Le;
-  if (startsWith(bytes, "\xFE\xFF"))
-    return Kind::kUtf16Be;
+  if (startsWith(bytes, "\xEF\xBB\xBF")) return Kind::kUtf8Bom;
+  if (startsWith(bytes, "\xFF\xFE")) return Kind::kUtf16Le;
+  if (startsWith(bytes, "\xFE\xFF")) return Kind::kUtf16Be;
   return isValidUtf8(bytes) ? Kind::kUtf8 : Kind::kCp932;
 }
 
@@ -168,15 +155,12 @@ bool TextEncoding::isValidUtf8(std::string_view bytes) {
     while (i + 8 <= n) {
       std::uint64_t word;
       std::memcpy(&word, p + i, 8);
-      if (word & 0x8080808080808080ULL)
-        break;
+      if (word & 0x8080808080808080ULL) break;
       i += 8;
     }
-    if (i >= n)
-      break;
+    if (i >= n) break;
     const int length = sequenceAt(p + i, n - i);
-    if (length < 0)
-      return false;
+    if (length < 0) return false;
     i += static_cast<std::size_t>(length);
   }
   return true;
@@ -201,8 +185,7 @@ std::string TextEncoding::repairUtf8(std::string_view bytes) {
 }
 
 std::size_t TextEncoding::cutPoint(std::string_view utf8, std::size_t maxBytes) {
-  if (utf8.size() <= maxBytes)
-    return utf8.size();
+  if (utf8.size() <= maxBytes) return utf8.size();
   std::size_t cut = maxBytes;
   // Step back over continuation bytes to the start of the character that would be split.
   while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)

@@ -25,6 +25,19 @@ constexpr std::array<unsigned char, 256> makeValues() {
 
 constexpr std::array<unsigned char, 256> kValues = makeValues();
 
+// Value times weight for every position and byte: the sum is then seventeen loads and adds.
+constexpr std::array<std::array<unsigned char, 256>, 17> makeWeighted() {
+  std::array<std::array<unsigned char, 256>, 17> table{};
+  for (std::size_t i = 0; i < 17; ++i) {
+    for (std::size_t c = 0; c < 256; ++c) {
+      table[i][c] = static_cast<unsigned char>(kValues[c] * kWeights[i]);
+    }
+  }
+  return table;
+}
+
+constexpr auto kWeighted = makeWeighted();
+
 }  // namespace
 
 const std::string& VinCheck::errorMessage() {
@@ -45,10 +58,10 @@ int VinCheck::positionWeight(int position) {
 }
 
 char VinCheck::expectedCheckCharacter(std::string_view vin) {
+  const auto* p = reinterpret_cast<const unsigned char*>(vin.data());
   int sum = 0;
-  for (std::size_t i = 0; i < kWeights.size(); ++i) {
-    sum += kValues[static_cast<unsigned char>(vin[i])] * kWeights[i];
-  }
+  for (std::size_t i = 0; i < kWeights.size(); ++i)
+    sum += kValues[p[i]] * kWeights[i];
   const int remainder = sum % 11;
   return remainder == 10 ? 'X' : static_cast<char>('0' + remainder);
 }
@@ -58,55 +71,58 @@ bool VinCheck::passes(std::string_view vin) {
 }
 
 bool VinCheck::check(std::string_view vin, VinWindow& window) {
-  if (passes(vin))
-    return true;
+  if (passes(vin)) return true;
   window.showMessage(errorMessage());
   return false;
 }
 
 std::vector<std::string> VinCheck::corrections(std::string_view vin, std::size_t max) {
   std::vector<std::string> found;
-  if (vin.size() != 17 || max == 0)
-    return found;
+  if (vin.size() != 17 || max == 0) return found;
   const char expected = expectedCheckCharacter(vin);
-  if (vin[8] == expected)
-    return found;
-  const auto add = [&](std::string candidate) {
-    if (found.size() < max && passes(candidate) &&
-        std::find(found.begin(), found.end(), candidate) == found.end()) {
+  if (vin[8] == expected) return found;
+
+  std::string fixed(vin);
+  fixed[8] = expected;
+  found.push_back(fixed);
+
+  // What the sum must come to, modulo 11, for position 9 as it stands; none for a character that
+  // no remainder gives.
+  const char check = vin[8];
+  if (!((check >= '0' && check <= '9') || check == 'X')) return found;
+  const int target = check == 'X' ? 10 : check - '0';
+  int sum = 0;
+  for (std::size_t i = 0; i < 17; ++i)
+    sum += kValues[static_cast<unsigned char>(vin[i])] * kWeights[i];
+
+  const auto tryChange = [&](std::size_t i, char to) {
+    if (found.size() >= max || to == vin[i]) return;
+    const int delta =
+        (kValues[static_cast<unsigned char>(to)] - kValues[static_cast<unsigned char>(vin[i])]) *
+        kWeights[i];
+    if (((sum + delta) % 11 + 11) % 11 != target) return;
+    std::string candidate(vin);
+    candidate[i] = to;
+    if (std::find(found.begin(), found.end(), candidate) == found.end()) {
       found.push_back(std::move(candidate));
     }
   };
-  std::string fixed(vin);
-  fixed[8] = expected;
-  add(fixed);
-
   // Pairs of characters that are easily taken for each other, and the letters VINs never use.
   constexpr std::string_view kLookAlikes[] = {"O0", "Q0", "I1", "0D", "1L", "2Z",
                                               "5S", "6G", "8B", "UV", "MN", "1J"};
-  const auto change = [&](std::size_t position, char to) {
-    std::string candidate(vin);
-    candidate[position] = to;
-    add(std::move(candidate));
-  };
-  for (std::size_t i = 0; i < 17 && found.size() < max; ++i) {
-    if (i == 8)
-      continue;
+  const auto usable = [](char c) { return c != 'I' && c != 'O' && c != 'Q'; };
+  for (std::size_t i = 0; i < 17; ++i) {
+    if (i == 8) continue;
     for (std::string_view pair : kLookAlikes) {
-      if (vin[i] == pair[0] && pair[1] != 'I' && pair[1] != 'O' && pair[1] != 'Q')
-        change(i, pair[1]);
-      if (vin[i] == pair[1] && pair[0] != 'I' && pair[0] != 'O' && pair[0] != 'Q')
-        change(i, pair[0]);
+      if (vin[i] == pair[0] && usable(pair[1])) tryChange(i, pair[1]);
+      if (vin[i] == pair[1] && usable(pair[0])) tryChange(i, pair[0]);
     }
   }
   constexpr std::string_view kVinCharacters = "0123456789ABCDEFGHJKLMNPRSTUVWXYZ";
   for (std::size_t i = 0; i < 17 && found.size() < max; ++i) {
-    if (i == 8)
-      continue;
-    for (char c : kVinCharacters) {
-      if (c != vin[i])
-        change(i, c);
-    }
+    if (i == 8) continue;
+    for (char c : kVinCharacters)
+      tryChange(i, c);
   }
   return found;
 }

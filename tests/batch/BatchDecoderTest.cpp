@@ -82,8 +82,7 @@ TEST(BatchDecoderTest, SuggestionsAreSingleChangesThatPass) {
     std::string vin(17, '0');
     for (char& c : vin)
       c = alphabet[random() % alphabet.size()];
-    if (VinCheck::passes(vin))
-      continue;
+    if (VinCheck::passes(vin)) continue;
     const auto suggestions = VinCheck::corrections(vin, BatchDecoder::kMaxSuggestions);
     ASSERT_FALSE(suggestions.empty()) << vin;
     EXPECT_LE(suggestions.size(), BatchDecoder::kMaxSuggestions);

@@ -32,8 +32,7 @@ class FakePresenter : public MessagePresenter {
 class FakeClipboard : public Clipboard {
  public:
   void setText(const std::string& utf8) override {
-    if (failing)
-      throw PlatformError(SystemClipboard::kCannotOpen);
+    if (failing) throw PlatformError(SystemClipboard::kCannotOpen);
     text = utf8;
     ++writes;
   }
@@ -59,8 +58,7 @@ class TMainFormTest : public QObject {
   template <typename T = QWidget>
   T* get(const char* name) {
     T* w = form_->findChild<T*>(QString::fromLatin1(name));
-    if (w == nullptr)
-      qFatal("no control %s", name);
+    if (w == nullptr) qFatal("no control %s", name);
     return w;
   }
   void useTable(const QString& fixture) {
@@ -314,8 +312,7 @@ class TMainFormTest : public QObject {
 
     // Every caption fits inside its box with the fonts chosen.
     for (QLabel* label : form_->findChildren<QLabel*>()) {
-      if (label->text().isEmpty())
-        continue;
+      if (label->text().isEmpty()) continue;
       QVERIFY2(label->sizeHint().width() <= label->width(),
                qPrintable(label->objectName() + QStringLiteral(" needs ") +
                           QString::number(label->sizeHint().width())));

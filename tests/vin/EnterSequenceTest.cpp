@@ -127,8 +127,7 @@ TEST_F(EnterSequenceTest, StopsEarlyWithoutTouchingAField) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(table());
-    if (c.folderAsTable)
-      std::filesystem::create_directory(table());
+    if (c.folderAsTable) std::filesystem::create_directory(table());
     EXPECT_EQ(run(c.vin), c.calls);
   }
 }

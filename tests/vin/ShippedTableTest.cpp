@@ -111,8 +111,7 @@ TEST(ShippedTableTest, HasEverySectionOnceAndEveryKeyOncePerSection) {
   };
   while (std::getline(in, line)) {
     ++number;
-    if (line.empty() || line[0] == ';')
-      continue;
+    if (line.empty() || line[0] == ';') continue;
     if (line[0] == '[') {
       ASSERT_EQ(line.back(), ']') << "line " << number;
       section = lower(line.substr(1, line.size() - 2));

@@ -54,8 +54,7 @@ TEST(VinCheckTest, EveryOtherValueInAnyWeightedPositionBreaksAValidVin) {
   for (const std::string valid : {"2G1FP32K0V2139565", "1GCHK29U11E231511", "1G8ZF52801Z322733"}) {
     ASSERT_TRUE(VinCheck::passes(valid));
     for (int position = 1; position <= 17; ++position) {
-      if (position == 9)
-        continue;
+      if (position == 9) continue;
       for (char c : alphabet) {
         std::string changed = valid;
         changed[position - 1] = c;
