@@ -1,0 +1,56 @@
+// The whole Enter sequence on a fake window: the first byte of the input says how many of the
+// following bytes (0 to 20) are the VIN; the rest is written as the table file beside a fake
+// executable, which the sequence then finds, reads, decodes against and releases.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "EnterSequence.h"
+#include "VinCheck.h"
+#include "VinWindow.h"
+
+namespace {
+
+class FakeWindow : public gmvin::VinWindow {
+ public:
+  std::string vin;
+  std::string vinText() const override { return vin; }
+  void focusVinField() override { ++calls; }
+  void setFieldText(std::string_view, const std::string& text) override { total += text.size(); }
+  void setCaption(std::string_view, const std::string& text) override { total += text.size(); }
+  void enableClipButton() override { ++calls; }
+  void showMessage(const std::string& text) override { total += text.size(); }
+  std::size_t total = 0, calls = 0;
+};
+
+const std::string& folder() {
+  static const std::string path = [] {
+    char pattern[] = "/tmp/gmvin-fuzz-XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    if (made == nullptr) std::abort();
+    return std::string(made);
+  }();
+  return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::size_t vinLength = std::min<std::size_t>(data[0] % 21, size - 1);
+  FakeWindow window;
+  window.vin.assign(reinterpret_cast<const char*>(data) + 1, vinLength);
+  const std::string table = folder() + "/gmvin.ini";
+  if (std::FILE* f = std::fopen(table.c_str(), "wb")) {
+    std::fwrite(data + 1 + vinLength, 1, size - 1 - vinLength, f);
+    std::fclose(f);
+  }
+  (void)gmvin::VinCheck::passes(window.vin);
+  gmvin::EnterSequence([] { return folder() + "/gmvin"; }).run(window);
+  return 0;
+}
