@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size >= 4) {
     const std::string_view section = bytes.substr(0, 2), key = bytes.substr(2, 2);
     const std::string value = table.lookup(section, key);
-    if (value.size() > gmvin::DecodeTable::kMaxValueBytes && value != gmvin::DecodeTable::kUnknown) {
+    if (value.size() > gmvin::DecodeTable::kMaxValueBytes &&
+        value != gmvin::DecodeTable::kUnknown) {
       __builtin_trap();  // a value is never longer than the limit
     }
   }
