@@ -33,39 +33,6 @@ std::string joined(const std::vector<std::string>& list) {
   return out;
 }
 
-void appendJsonString(std::string_view text, std::string& out) {
-  out += '"';
-  for (char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          char escape[8];
-          std::snprintf(escape, sizeof escape, "\\u%04x", c);
-          out += escape;
-        } else {
-          out += ch;
-        }
-    }
-  }
-  out += '"';
-}
-
 // The position of the first byte of `text` that `special` marks, or npos.
 std::size_t firstOf(std::string_view text, const std::array<bool, 256>& special) {
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -83,6 +50,52 @@ constexpr std::array<bool, 256> marks(std::string_view bytes) {
 
 constexpr std::array<bool, 256> kTsvSpecial = marks("\\\t\n\r");
 constexpr std::array<bool, 256> kCsvSpecial = marks(",\"\r\n");
+
+// Bytes that JSON strings cannot hold as they are.
+constexpr std::array<bool, 256> makeJsonSpecial() {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 0x20; ++c)
+    table[c] = true;
+  table['"'] = table['\\'] = table[0x7F] = true;
+  return table;
+}
+constexpr std::array<bool, 256> kJsonSpecial = makeJsonSpecial();
+
+void appendJsonString(std::string_view text, std::string& out) {
+  out += '"';
+  for (;;) {
+    std::size_t i = 0;
+    while (i < text.size() && !kJsonSpecial[static_cast<unsigned char>(text[i])])
+      ++i;
+    out.append(text.substr(0, i));
+    if (i == text.size()) break;
+    const auto c = static_cast<unsigned char>(text[i]);
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default: {
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "\\u%04x", c);
+        out += escape;
+      }
+    }
+    text.remove_prefix(i + 1);
+  }
+  out += '"';
+}
 
 }  // namespace
 
@@ -190,7 +203,9 @@ void RecordFormat::write(const BatchRecord& r, std::string& out) {
       out += ':';
     };
     key(0);
-    appendJsonString(TextEncoding::repairUtf8(r.vin), out);
+    // Only a VIN refused for its characters can hold bytes that are not UTF-8.
+    appendJsonString(r.status == Status::kCharacters ? TextEncoding::repairUtf8(r.vin) : r.vin,
+                     out);
     key(1);
     appendJsonString(ok ? "ok" : "invalid", out);
     key(2);
