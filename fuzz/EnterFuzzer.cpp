@@ -30,8 +30,10 @@ class FakeWindow : public gmvin::VinWindow {
 
 const std::string& folder() {
   static const std::string path = [] {
-    char pattern[] = "/tmp/gmvin-fuzz-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
+    // Memory-backed where there is such a folder: the table is written for every input.
+    std::string pattern = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/gmvin-fuzz-XXXXXX"
+                                                          : "/tmp/gmvin-fuzz-XXXXXX";
+    const char* made = ::mkdtemp(pattern.data());
     if (made == nullptr) std::abort();
     return std::string(made);
   }();
