@@ -94,18 +94,33 @@ DecodeTable DecodeTable::fromBytes(std::string_view bytes) {
 }
 
 void DecodeTable::index() {
+  // Only header lines matter here, and each starts with "[" after blanks: jump from one "[" to
+  // the next and look at its line only when the "[" opens it.
   Range* open = nullptr;  // the section whose body is being read, if it is a first occurrence
-  forEachLine(text_, 0, text_.size(), [&](std::string_view line, std::size_t start) {
+  const char* data = text_.data();
+  const std::size_t size = text_.size();
+  std::size_t pos = 0;
+  while (pos < size) {
+    const void* hit = std::memchr(data + pos, '[', size - pos);
+    if (hit == nullptr) break;
+    const std::size_t bracket = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+    std::size_t lineStart = bracket;
+    while (lineStart > pos && isBlank(data[lineStart - 1]))
+      --lineStart;
+    const bool opensLine =
+        lineStart == 0 || data[lineStart - 1] == '\n' || data[lineStart - 1] == '\r';
+    std::size_t lineEnd = bracket;
+    while (lineEnd < size && data[lineEnd] != '\n' && data[lineEnd] != '\r')
+      ++lineEnd;
     std::string_view name;
-    if (sectionName(line, name)) {
-      if (open != nullptr) open->end = start;
-      const std::size_t bodyStart = start + line.size();
-      auto [it, inserted] = sections_.try_emplace(lowered(name), Range{bodyStart, bodyStart});
+    if (opensLine && sectionName(std::string_view(data + lineStart, lineEnd - lineStart), name)) {
+      if (open != nullptr) open->end = lineStart;
+      auto [it, inserted] = sections_.try_emplace(lowered(name), Range{lineEnd, lineEnd});
       open = inserted ? &it->second : nullptr;
     }
-    return true;
-  });
-  if (open != nullptr) open->end = text_.size();
+    pos = lineEnd;
+  }
+  if (open != nullptr) open->end = size;
 }
 
 std::string DecodeTable::lookup(std::string_view section, std::string_view key) const {

@@ -146,6 +146,11 @@ std::string TextEncoding::toUtf8(std::string_view bytes) {
   return fromCp932(bytes);
 }
 
+std::string TextEncoding::toUtf8(std::string&& bytes) {
+  if (detect(bytes) == Kind::kUtf8) return std::move(bytes);
+  return toUtf8(std::string_view(bytes));
+}
+
 bool TextEncoding::isValidUtf8(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t n = bytes.size();

@@ -18,6 +18,8 @@ class TextEncoding {
   static Kind detect(std::string_view bytes);
 
   static std::string toUtf8(std::string_view bytes);
+  // The same, taking over `bytes` without a copy when they are UTF-8 already.
+  static std::string toUtf8(std::string&& bytes);
 
   // True when `bytes` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
   static bool isValidUtf8(std::string_view bytes);
