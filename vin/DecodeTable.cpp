@@ -36,7 +36,7 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
                                             [](char x, char y) { return lower(x) == lower(y); });
 }
 
-// Calls `visit(line, lineStart)` for every line of text[begin, end); stops when it answers false.
+// Calls `visit(line)` for every line of text[begin, end); stops when it answers false.
 template <typename Visit>
 void forEachLine(const std::string& text, std::size_t begin, std::size_t end, Visit visit) {
   std::size_t pos = begin;
@@ -44,7 +44,7 @@ void forEachLine(const std::string& text, std::size_t begin, std::size_t end, Vi
     std::size_t stop = pos;
     while (stop < end && text[stop] != '\n' && text[stop] != '\r')
       ++stop;
-    if (!visit(std::string_view(text).substr(pos, stop - pos), pos)) return;
+    if (!visit(std::string_view(text).substr(pos, stop - pos))) return;
     pos = stop;
     if (pos < end && text[pos] == '\r') ++pos;
     if (pos < end && text[pos] == '\n') ++pos;
@@ -128,17 +128,16 @@ std::string DecodeTable::lookup(std::string_view section, std::string_view key) 
   if (found == sections_.end()) return std::string(kUnknown);
   std::string_view value;
   bool hit = false;
-  forEachLine(text_, found->second.begin, found->second.end,
-              [&](std::string_view line, std::size_t) {
-                const std::string_view content = trim(line);
-                if (content.empty() || content.front() == ';') return true;
-                const std::size_t equals = content.find('=');
-                if (equals == std::string_view::npos) return true;
-                if (!equalsIgnoringCase(trim(content.substr(0, equals)), key)) return true;
-                value = trim(content.substr(equals + 1));
-                hit = true;
-                return false;
-              });
+  forEachLine(text_, found->second.begin, found->second.end, [&](std::string_view line) {
+    const std::string_view content = trim(line);
+    if (content.empty() || content.front() == ';') return true;
+    const std::size_t equals = content.find('=');
+    if (equals == std::string_view::npos) return true;
+    if (!equalsIgnoringCase(trim(content.substr(0, equals)), key)) return true;
+    value = trim(content.substr(equals + 1));
+    hit = true;
+    return false;
+  });
   if (!hit) return std::string(kUnknown);
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
       value.back() == value.front()) {
