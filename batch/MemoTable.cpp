@@ -2,10 +2,6 @@
 
 namespace gmvin {
 
-std::string MemoTable::lookup(std::string_view section, std::string_view key) const {
-  return find(section, key);
-}
-
 MemoTable::Section& MemoTable::section(std::string_view name) const {
   // The decoder asks the sections in the same order for every VIN: try the one after the last.
   if (next_ < sections_.size() && sections_[next_]->name == name) return *sections_[next_++];
@@ -21,11 +17,8 @@ MemoTable::Section& MemoTable::section(std::string_view name) const {
   return *sections_.back();
 }
 
-const std::string& MemoTable::find(std::string_view section, std::string_view key) const {
-  if (key.empty() || key.size() > 2) {
-    passThrough_ = table_.lookup(section, key);
-    return passThrough_;
-  }
+std::string MemoTable::lookup(std::string_view section, std::string_view key) const {
+  if (key.empty() || key.size() > 2) return table_.lookup(section, key);
   Section* slot = &this->section(section);
   // One-byte keys take slots 0 to 255, two-byte keys 256 onwards.
   const std::size_t index =

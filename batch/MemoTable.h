@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,9 +19,6 @@ class MemoTable : public TableLookup {
 
   std::string lookup(std::string_view section, std::string_view key) const override;
 
-  // The same answer, without a copy; valid as long as this table lives.
-  const std::string& find(std::string_view section, std::string_view key) const;
-
  private:
   struct Section {
     std::string name;
@@ -34,7 +30,6 @@ class MemoTable : public TableLookup {
   // A decoder asks some two dozen sections, always the same: a short list beats a hash.
   mutable std::vector<std::unique_ptr<Section>> sections_;
   mutable std::size_t next_ = 0;  // where the next section asked for probably is
-  mutable std::string passThrough_;
 };
 
 }  // namespace gmvin

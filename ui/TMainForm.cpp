@@ -9,7 +9,6 @@
 #include "CommandGuard.h"
 #include "MemoField.h"
 #include "MessageBoxPresenter.h"
-#include "ResultFields.h"
 #include "SystemClipboard.h"
 #include "ui_MainForm.h"
 
