@@ -19,7 +19,7 @@ struct BatchRecord {
     kCheckDigit,  // position 9 is not the expected check character
   };
 
-  std::string vin;  // trimmed and upper-cased, as the window's field would hold it
+  std::string vin;  // cleaned as the window's field would take it (VinText::clean)
   Status status = Status::kOk;
   char expected = 0;                     // the expected check character, for kCheckDigit
   std::vector<std::string> suggestions;  // corrections that would pass, for kCheckDigit
@@ -35,11 +35,9 @@ class BatchDecoder {
 
   explicit BatchDecoder(const TableLookup& table) : memo_(table) {}
 
-  // `line` without the blanks around it; empty for a blank line, which is no VIN.
-  static std::string_view trim(std::string_view line);
-
-  // Decodes one VIN (a trimmed, non-empty line) into `record`, reusing its storage.
-  void decode(std::string_view vin, BatchRecord& record) const;
+  // Decodes the VIN on one line into `record`, reusing its storage. Answers false, leaving the
+  // record as it was, for a line that holds nothing but blanks: it is no VIN.
+  bool decode(std::string_view line, BatchRecord& record) const;
 
  private:
   MemoTable memo_;

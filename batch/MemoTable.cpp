@@ -17,8 +17,8 @@ MemoTable::Section& MemoTable::section(std::string_view name) const {
   return *sections_.back();
 }
 
-std::string MemoTable::lookup(std::string_view section, std::string_view key) const {
-  if (key.empty() || key.size() > 2) return table_.lookup(section, key);
+std::optional<std::string> MemoTable::find(std::string_view section, std::string_view key) const {
+  if (key.empty() || key.size() > 2) return table_.find(section, key);
   Section* slot = &this->section(section);
   // One-byte keys take slots 0 to 255, two-byte keys 256 onwards.
   const std::size_t index =
@@ -27,7 +27,7 @@ std::string MemoTable::lookup(std::string_view section, std::string_view key) co
                                static_cast<unsigned char>(key[1]));
   if (slot->answers.size() <= index) slot->answers.resize(key.size() == 1 ? 256 : 256 + 65536);
   auto& answer = slot->answers[index];
-  if (!answer) answer = table_.lookup(section, key);
+  if (!answer) answer = table_.find(section, key);
   return *answer;
 }
 

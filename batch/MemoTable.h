@@ -17,12 +17,13 @@ class MemoTable : public TableLookup {
  public:
   explicit MemoTable(const TableLookup& table) : table_(table) {}
 
-  std::string lookup(std::string_view section, std::string_view key) const override;
+  std::optional<std::string> find(std::string_view section, std::string_view key) const override;
 
  private:
   struct Section {
     std::string name;
-    std::vector<std::optional<std::string>> answers;  // by key: 256 one-byte, 65536 two-byte
+    // By key: 256 one-byte, 65536 two-byte; an empty slot has not been asked yet.
+    std::vector<std::optional<std::optional<std::string>>> answers;
   };
   Section& section(std::string_view name) const;
 

@@ -150,9 +150,7 @@ int main(int argc, char* argv[]) {
     }
     gmvin::LineReader reader(stream);
     while (reader.next(line)) {
-      const std::string_view vin = BatchDecoder::trim(line);
-      if (vin.empty()) continue;
-      decoder.decode(vin, record);
+      if (!decoder.decode(line, record)) continue;
       anyFailed |= record.status != BatchRecord::Status::kOk;
       format.write(record, out.buffer());
       out.maybeFlush();

@@ -12,29 +12,16 @@
 #include "BatchDecoder.h"
 #include "DecodeTable.h"
 #include "EnterSequence.h"
+#include "FakeVinWindow.h"
 #include "RecordFormat.h"
+#include "Vin.h"
 #include "VinCheck.h"
-#include "VinWindow.h"
 
 namespace {
 
 using namespace gmvin;
 
 const std::string kShipped = GMVIN_SHIPPED_TABLE;
-
-// A window that keeps nothing: only the decoding is measured.
-class NullWindow : public VinWindow {
- public:
-  std::string vin = "2G1FP32K0V2139565";
-  std::string vinText() const override { return vin; }
-  void focusVinField() override {}
-  void setFieldText(std::string_view, const std::string& text) override {
-    benchmark::DoNotOptimize(text.data());
-  }
-  void setCaption(std::string_view, const std::string&) override {}
-  void enableClipButton() override {}
-  void showMessage(const std::string&) override {}
-};
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -79,7 +66,7 @@ std::vector<std::string> makeVins(std::size_t count) {
     std::string vin = models[random() % std::size(models)];
     for (int p = 11; p < 17; ++p)
       vin[p] = static_cast<char>('0' + random() % 10);
-    vin[8] = VinCheck::expectedCheckCharacter(vin);
+    vin[8] = VinCheck::expectedCheckCharacter(*Vin::from(vin));
     if (random() % 10 == 0) vin[8] = vin[8] == '1' ? '2' : '1';
     vins.push_back(vin);
   }
@@ -106,7 +93,7 @@ void BM_Enter(benchmark::State& state) {
   const std::string executable =
       bytes == 0 ? kShipped.substr(0, kShipped.size() - 4) : makeTable(bytes, folder);
   const EnterSequence enter([&] { return executable; });
-  NullWindow window;
+  testing::FakeVinWindow window("2G1FP32K0V2139565", testing::FakeVinWindow::Calls::kIgnore);
   for (auto _ : state)
     enter.run(window);
   state.SetLabel(bytes == 0 ? "shipped table" : std::to_string(bytes >> 20) + " MB table");
@@ -126,7 +113,7 @@ void BM_Batch(benchmark::State& state) {
   std::string out;
   std::size_t i = 0;
   for (auto _ : state) {
-    decoder.decode(vins[i++ & 4095], record);
+    (void)decoder.decode(vins[i++ & 4095], record);
     format.write(record, out);
     if (out.size() > (1 << 16)) out.clear();
   }

@@ -11,28 +11,16 @@
 #include <string_view>
 
 #include "EnterSequence.h"
+#include "FakeVinWindow.h"
 #include "VinCheck.h"
-#include "VinWindow.h"
 
 namespace {
-
-class FakeWindow : public gmvin::VinWindow {
- public:
-  std::string vin;
-  std::string vinText() const override { return vin; }
-  void focusVinField() override { ++calls; }
-  void setFieldText(std::string_view, const std::string& text) override { total += text.size(); }
-  void setCaption(std::string_view, const std::string& text) override { total += text.size(); }
-  void enableClipButton() override { ++calls; }
-  void showMessage(const std::string& text) override { total += text.size(); }
-  std::size_t total = 0, calls = 0;
-};
 
 const std::string& folder() {
   static const std::string path = [] {
     // Memory-backed where there is such a folder: the table is written for every input.
-    std::string pattern = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/gmvin-fuzz-XXXXXX"
-                                                          : "/tmp/gmvin-fuzz-XXXXXX";
+    std::string pattern =
+        ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/gmvin-fuzz-XXXXXX" : "/tmp/gmvin-fuzz-XXXXXX";
     const char* made = ::mkdtemp(pattern.data());
     if (made == nullptr) std::abort();
     return std::string(made);
@@ -45,7 +33,7 @@ const std::string& folder() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::size_t vinLength = std::min<std::size_t>(data[0] % 21, size - 1);
-  FakeWindow window;
+  gmvin::testing::FakeVinWindow window({}, gmvin::testing::FakeVinWindow::Calls::kIgnore);
   window.vin.assign(reinterpret_cast<const char*>(data) + 1, vinLength);
   const std::string table = folder() + "/gmvin.ini";
   if (std::FILE* f = std::fopen(table.c_str(), "wb")) {

@@ -6,30 +6,16 @@
 #include <string_view>
 
 #include "DecodeTable.h"
+#include "FakeVinWindow.h"
 #include "PositionDecoder.h"
-#include "VinWindow.h"
-
-namespace {
-
-class SinkWindow : public gmvin::VinWindow {
- public:
-  std::string vinText() const override { return {}; }
-  void focusVinField() override {}
-  void setFieldText(std::string_view, const std::string& text) override { total += text.size(); }
-  void setCaption(std::string_view, const std::string& text) override { total += text.size(); }
-  void enableClipButton() override {}
-  void showMessage(const std::string&) override {}
-  std::size_t total = 0;
-};
-
-}  // namespace
+#include "Vin.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const gmvin::DecodeTable table = gmvin::DecodeTable::fromBytes(bytes);
-  SinkWindow window;
+  gmvin::testing::FakeVinWindow window({}, gmvin::testing::FakeVinWindow::Calls::kIgnore);
   for (const char* vin : {"2G1FP32K0V2139565", "1GCEC14W6TZ228585"}) {
-    gmvin::PositionDecoder::fill(vin, table, window);
+    gmvin::PositionDecoder::fill(*gmvin::Vin::from(vin), table, window);
   }
   // Section and key names from the input itself, so that present entries are found too.
   if (size >= 4) {

@@ -2,10 +2,9 @@
 
 #include "ResultFields.h"
 
-namespace gmvin {
+namespace gmvin::ClipboardRecord {
 
-std::string ClipboardRecord::build(
-    const std::function<std::string(std::string_view name)>& textOf) {
+std::string build(const std::function<std::string(std::string_view name)>& textOf) {
   std::string record;
   for (const fields::RecordLine& line : fields::kRecordLines) {
     record += textOf(line.captionLabel);
@@ -15,4 +14,4 @@ std::string ClipboardRecord::build(
   return record;
 }
 
-}  // namespace gmvin
+}  // namespace gmvin::ClipboardRecord

@@ -123,9 +123,9 @@ void DecodeTable::index() {
   if (open != nullptr) open->end = size;
 }
 
-std::string DecodeTable::lookup(std::string_view section, std::string_view key) const {
+std::optional<std::string> DecodeTable::find(std::string_view section, std::string_view key) const {
   const auto found = sections_.find(lowered(section));
-  if (found == sections_.end()) return std::string(kUnknown);
+  if (found == sections_.end()) return std::nullopt;
   std::string_view value;
   bool hit = false;
   forEachLine(text_, found->second.begin, found->second.end, [&](std::string_view line) {
@@ -138,7 +138,7 @@ std::string DecodeTable::lookup(std::string_view section, std::string_view key) 
     hit = true;
     return false;
   });
-  if (!hit) return std::string(kUnknown);
+  if (!hit) return std::nullopt;
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
       value.back() == value.front()) {
     value = value.substr(1, value.size() - 2);

@@ -25,8 +25,6 @@ namespace gmvin {
 //  - At most kMaxValueBytes bytes of a value are used, cut before a character that would not fit.
 class DecodeTable : public TableLookup {
  public:
-  // The text of a lookup whose section or key is missing ("unknown").
-  static constexpr std::string_view kUnknown = "不明";
   static constexpr std::size_t kMaxValueBytes = 2047;
   // Bytes beyond this are not read; no real table comes near it.
   static constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
@@ -46,11 +44,11 @@ class DecodeTable : public TableLookup {
   // A table made from the bytes of a file, as if read from one.
   static DecodeTable fromBytes(std::string_view bytes);
 
-  // The value of `key` in `section`, or kUnknown when either is missing. A key present with an
-  // empty value answers an empty text.
-  std::string lookup(std::string_view section, std::string_view key) const override;
+  // The value of `key` in `section`; empty when either is missing. A key present with an empty
+  // value answers an empty text.
+  std::optional<std::string> find(std::string_view section, std::string_view key) const override;
 
-  // Frees what was read; afterwards every lookup answers kUnknown.
+  // Frees what was read; afterwards every lookup finds nothing.
   void release();
 
  private:

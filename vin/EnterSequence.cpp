@@ -17,7 +17,8 @@ void EnterSequence::run(VinWindow& window) const {
     return;
   }
   if (!VinCheck::check(vin, window)) return;
-  PositionDecoder::decode(vin, executablePath_(), window);
+  // The check passed, so the text holds a VIN; bytes after the 17th play no part.
+  PositionDecoder::decode(*Vin::from(vin.substr(0, Vin::kLength)), executablePath_(), window);
 }
 
 }  // namespace gmvin

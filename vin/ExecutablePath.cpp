@@ -13,9 +13,9 @@
 
 #include <vector>
 
-namespace gmvin {
+namespace gmvin::ExecutablePath {
 
-std::string ExecutablePath::current() {
+std::string current() {
 #if defined(_WIN32)
   std::vector<wchar_t> wide(MAX_PATH);
   DWORD length;
@@ -53,4 +53,4 @@ std::string ExecutablePath::current() {
 #endif
 }
 
-}  // namespace gmvin
+}  // namespace gmvin::ExecutablePath

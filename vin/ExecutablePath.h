@@ -2,13 +2,10 @@
 
 #include <string>
 
-namespace gmvin {
+namespace gmvin::ExecutablePath {
 
 // The full path of the running executable, as the system reports it (links resolved), in UTF-8;
 // an empty text when the system cannot tell.
-class ExecutablePath {
- public:
-  static std::string current();
-};
+std::string current();
 
-}  // namespace gmvin
+}  // namespace gmvin::ExecutablePath

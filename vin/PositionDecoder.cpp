@@ -2,9 +2,10 @@
 
 #include "DecodeTable.h"
 #include "ResultFields.h"
+#include "TableLookup.h"
 #include "VinWindow.h"
 
-namespace gmvin {
+namespace gmvin::PositionDecoder {
 namespace {
 
 // The sections of the positions whose sections differ between the two systems.
@@ -38,12 +39,12 @@ constexpr std::string_view kEngineFields[5] = {fields::k8_1, fields::k8_2, field
 
 }  // namespace
 
-PositionDecoder::System PositionDecoder::systemOf(std::string_view vin) {
-  return vin[2] >= '1' && vin[2] <= '8' ? System::kCar : System::kTruck;
+System systemOf(const Vin& vin) {
+  const char c = vin.at(3);
+  return c >= '1' && c <= '8' ? System::kCar : System::kTruck;
 }
 
-void PositionDecoder::decode(std::string_view vin, const std::string& executablePath,
-                             VinWindow& window) {
+void decode(const Vin& vin, const std::string& executablePath, VinWindow& window) {
   window.enableClipButton();
   const std::string path = DecodeTable::pathFor(executablePath);
   if (!DecodeTable::exists(path)) {
@@ -55,12 +56,24 @@ void PositionDecoder::decode(std::string_view vin, const std::string& executable
   table.release();
 }
 
-void PositionDecoder::fill(std::string_view vin, const TableLookup& table, VinWindow& window) {
-  const auto at = [vin](int position) { return vin.substr(position - 1, 1); };
+std::string lookupForYear(const TableLookup& table, std::string_view section, std::string_view key,
+                          char modelYear) {
+  std::string yearKey(key);
+  yearKey += '@';
+  yearKey += modelYear;
+  if (std::optional<std::string> value = table.find(section, yearKey)) return std::move(*value);
+  return table.lookup(section, key);
+}
 
-  window.setFieldText(fields::kCountry, table.lookup("1", at(1)));
-  window.setFieldText(fields::kManufacturer, table.lookup("2", at(2)));
-  window.setFieldText(fields::kMake, table.lookup("3", at(3)));
+void fill(const Vin& vin, const TableLookup& table, VinWindow& window) {
+  const char year = vin.at(10);
+  const auto look = [&](std::string_view section, int position, int count = 1) {
+    return lookupForYear(table, section, vin.positions(position, count), year);
+  };
+
+  window.setFieldText(fields::kCountry, look("1", 1));
+  window.setFieldText(fields::kManufacturer, look("2", 2));
+  window.setFieldText(fields::kMake, look("3", 3));
 
   const bool car = systemOf(vin) == System::kCar;
   const SystemSections& s = car ? kCar : kTruck;
@@ -68,23 +81,21 @@ void PositionDecoder::fill(std::string_view vin, const TableLookup& table, VinWi
 
   window.setCaption(fields::kCaption45, std::string(s.caption45));
   if (car) {
-    window.setFieldText(fields::k45, table.lookup("45", vin.substr(3, 2)));
+    window.setFieldText(fields::k45, look("45", 4, 2));
   } else {
-    window.setFieldText(fields::k45, table.lookup("4_1", at(4)) + "\n" +
-                                         table.lookup("4_2", at(4)) + "\n" +
-                                         table.lookup("5", at(5)));
+    window.setFieldText(fields::k45, look("4_1", 4) + "\n" + look("4_2", 4) + "\n" + look("5", 5));
   }
   window.setCaption(fields::kCaption6, std::string(s.caption6));
-  window.setFieldText(fields::k6, table.lookup(s.section6, at(6)));
+  window.setFieldText(fields::k6, look(s.section6, 6));
   window.setCaption(fields::kCaption7, std::string(s.caption7));
-  window.setFieldText(fields::k7, table.lookup(s.section7, at(7)));
+  window.setFieldText(fields::k7, look(s.section7, 7));
   for (int i = 0; i < 5; ++i) {
-    window.setFieldText(kEngineFields[i], table.lookup(s.engine[i], at(8)));
+    window.setFieldText(kEngineFields[i], look(s.engine[i], 8));
   }
 
-  window.setFieldText(fields::k10, table.lookup("10", at(10)));
-  window.setFieldText(fields::k11, table.lookup("11", at(11)));
-  window.setFieldText(fields::k12, std::string(vin.substr(11, 6)));
+  window.setFieldText(fields::k10, table.lookup("10", vin.positions(10, 1)));
+  window.setFieldText(fields::k11, look("11", 11));
+  window.setFieldText(fields::k12, std::string(vin.positions(12, 6)));
 }
 
-}  // namespace gmvin
+}  // namespace gmvin::PositionDecoder

@@ -3,38 +3,44 @@
 #include <string>
 #include <string_view>
 
-namespace gmvin {
+#include "Vin.h"
 
+namespace gmvin {
 class TableLookup;
 class VinWindow;
+}  // namespace gmvin
 
 // Decodes a VIN that has passed the check into the window's fifteen result fields and its three
 // variable captions, position by position, from the decode table.
-class PositionDecoder {
- public:
-  // Shown when no table is beside the executable ("there is no INI file").
-  static constexpr std::string_view kNoTableMessage = "Iniファイルがありません";
+namespace gmvin::PositionDecoder {
 
-  enum class System {
-    kCar = 1,    // position 3 is a digit 1 to 8
-    kTruck = 2,  // anything else there
-  };
+// Shown when no table is beside the executable ("there is no INI file").
+inline constexpr std::string_view kNoTableMessage = "Iniファイルがありません";
 
-  // The VIN system chosen by position 3. Requires at least 3 bytes.
-  static System systemOf(std::string_view vin);
-
-  // The decode after a passed check: enables "ToClipBoard"; works out the table's path from
-  // `executablePath` and, when no table is there, shows kNoTableMessage and stops with no field
-  // touched; otherwise opens the table, fills every field (see fill()) and releases the table.
-  // Requires at least 17 bytes.
-  static void decode(std::string_view vin, const std::string& executablePath, VinWindow& window);
-
-  // Sets, in this order: country, manufacturer, make, VIN system; the "Label_45" caption and its
-  // field, the "Label_6" caption and its field, the "Label_7" caption and its field; the five
-  // engine fields; model year, assembly plant; and positions 12 to 17 unlooked-up. In the truck
-  // system "Label_45C" is three lookups joined by single LF characters, set once.
-  // Requires at least 17 bytes.
-  static void fill(std::string_view vin, const TableLookup& table, VinWindow& window);
+enum class System {
+  kCar = 1,    // position 3 is a digit 1 to 8
+  kTruck = 2,  // anything else there
 };
 
-}  // namespace gmvin
+// The VIN system chosen by position 3.
+System systemOf(const Vin& vin);
+
+// The decode after a passed check: enables "ToClipBoard"; works out the table's path from
+// `executablePath` and, when no table is there, shows kNoTableMessage and stops with no field
+// touched; otherwise opens the table, fills every field (see fill()) and releases the table.
+void decode(const Vin& vin, const std::string& executablePath, VinWindow& window);
+
+// The text for a position's key in `section`: the model-year key first (the key, "@" and the
+// model-year character, position 10: "K@V"), then the plain key; "不明" when neither is there. A
+// table without model-year keys answers exactly its plain lookups.
+std::string lookupForYear(const TableLookup& table, std::string_view section, std::string_view key,
+                          char modelYear);
+
+// Sets, in this order: country, manufacturer, make, VIN system; the "Label_45" caption and its
+// field, the "Label_6" caption and its field, the "Label_7" caption and its field; the five
+// engine fields; model year, assembly plant; and positions 12 to 17 unlooked-up. In the truck
+// system "Label_45C" is three lookups joined by single LF characters, set once. Every lookup
+// keyed by VIN characters goes through lookupForYear().
+void fill(const Vin& vin, const TableLookup& table, VinWindow& window);
+
+}  // namespace gmvin::PositionDecoder

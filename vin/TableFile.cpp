@@ -12,11 +12,11 @@
 #include <cerrno>
 #endif
 
-namespace gmvin {
+namespace gmvin::TableFile {
 
 #if defined(_WIN32)
 
-TableFile::Presence TableFile::presence(const std::string& path) {
+Presence presence(const std::string& path) {
   std::error_code error;
   const auto status = std::filesystem::status(std::filesystem::u8path(path), error);
   if (error || !std::filesystem::exists(status) || std::filesystem::is_directory(status)) {
@@ -25,7 +25,7 @@ TableFile::Presence TableFile::presence(const std::string& path) {
   return std::filesystem::is_regular_file(status) ? Presence::kRegular : Presence::kOther;
 }
 
-std::string TableFile::readAll(const std::string& path, std::size_t maxBytes) {
+std::string readAll(const std::string& path, std::size_t maxBytes) {
   if (presence(path) != Presence::kRegular) return {};
   std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
   std::string bytes;
@@ -39,7 +39,7 @@ std::string TableFile::readAll(const std::string& path, std::size_t maxBytes) {
 
 #else
 
-TableFile::Presence TableFile::presence(const std::string& path) {
+Presence presence(const std::string& path) {
   struct stat info;
   if (path.empty() || ::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
     return Presence::kMissing;
@@ -47,7 +47,7 @@ TableFile::Presence TableFile::presence(const std::string& path) {
   return S_ISREG(info.st_mode) ? Presence::kRegular : Presence::kOther;
 }
 
-std::string TableFile::readAll(const std::string& path, std::size_t maxBytes) {
+std::string readAll(const std::string& path, std::size_t maxBytes) {
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return {};
@@ -71,4 +71,4 @@ std::string TableFile::readAll(const std::string& path, std::size_t maxBytes) {
 
 #endif
 
-}  // namespace gmvin
+}  // namespace gmvin::TableFile

@@ -10,7 +10,7 @@
 #include <iconv.h>
 #endif
 
-namespace gmvin {
+namespace gmvin::TextEncoding {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
@@ -84,7 +84,7 @@ std::string convert(std::string_view bytes, const char* from, std::size_t unit) 
   iconv_t cd = iconv_open("UTF-8", from);
   if (cd == reinterpret_cast<iconv_t>(-1)) {
     // No converter on this system: keep the text readable as far as it is ASCII.
-    return TextEncoding::repairUtf8(bytes);
+    return repairUtf8(bytes);
   }
   out.reserve(bytes.size() * 3 / 2 + 16);
   char buffer[16384];
@@ -123,14 +123,14 @@ bool startsWith(std::string_view bytes, std::string_view prefix) {
 
 }  // namespace
 
-TextEncoding::Kind TextEncoding::detect(std::string_view bytes) {
+Kind detect(std::string_view bytes) {
   if (startsWith(bytes, "\xEF\xBB\xBF")) return Kind::kUtf8Bom;
   if (startsWith(bytes, "\xFF\xFE")) return Kind::kUtf16Le;
   if (startsWith(bytes, "\xFE\xFF")) return Kind::kUtf16Be;
   return isValidUtf8(bytes) ? Kind::kUtf8 : Kind::kCp932;
 }
 
-std::string TextEncoding::toUtf8(std::string_view bytes) {
+std::string toUtf8(std::string_view bytes) {
   switch (detect(bytes)) {
     case Kind::kUtf8:
       return std::string(bytes);
@@ -146,12 +146,12 @@ std::string TextEncoding::toUtf8(std::string_view bytes) {
   return fromCp932(bytes);
 }
 
-std::string TextEncoding::toUtf8(std::string&& bytes) {
+std::string toUtf8(std::string&& bytes) {
   if (detect(bytes) == Kind::kUtf8) return std::move(bytes);
   return toUtf8(std::string_view(bytes));
 }
 
-bool TextEncoding::isValidUtf8(std::string_view bytes) {
+bool isValidUtf8(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t n = bytes.size();
   std::size_t i = 0;
@@ -171,7 +171,7 @@ bool TextEncoding::isValidUtf8(std::string_view bytes) {
   return true;
 }
 
-std::string TextEncoding::repairUtf8(std::string_view bytes) {
+std::string repairUtf8(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   std::string out;
   out.reserve(bytes.size());
@@ -189,7 +189,7 @@ std::string TextEncoding::repairUtf8(std::string_view bytes) {
   return out;
 }
 
-std::size_t TextEncoding::cutPoint(std::string_view utf8, std::size_t maxBytes) {
+std::size_t cutPoint(std::string_view utf8, std::size_t maxBytes) {
   if (utf8.size() <= maxBytes) return utf8.size();
   std::size_t cut = maxBytes;
   // Step back over continuation bytes to the start of the character that would be split.
@@ -198,4 +198,4 @@ std::size_t TextEncoding::cutPoint(std::string_view utf8, std::size_t maxBytes) 
   return cut;
 }
 
-}  // namespace gmvin
+}  // namespace gmvin::TextEncoding

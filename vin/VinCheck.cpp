@@ -5,7 +5,7 @@
 
 #include "VinWindow.h"
 
-namespace gmvin {
+namespace gmvin::VinCheck {
 namespace {
 
 constexpr std::array<int, 17> kWeights = {8, 7, 6, 5, 4, 3, 2, 10, 0, 9, 8, 7, 6, 5, 4, 3, 2};
@@ -49,7 +49,7 @@ unsigned checkSum(const unsigned char* p) {
 
 }  // namespace
 
-const std::string& VinCheck::errorMessage() {
+const std::string& errorMessage() {
   static const std::string message =
       "VINが間違っています。下記を参考にもう一度入力してください。\r\n\n"
       "・桁数は17桁ですか？\r\n"
@@ -58,34 +58,37 @@ const std::string& VinCheck::errorMessage() {
   return message;
 }
 
-int VinCheck::characterValue(unsigned char c) {
+int characterValue(unsigned char c) {
   return kValues[c];
 }
 
-int VinCheck::positionWeight(int position) {
+int positionWeight(int position) {
   return position >= 1 && position <= 17 ? kWeights[position - 1] : 0;
 }
 
-char VinCheck::expectedCheckCharacter(std::string_view vin) {
-  const unsigned sum = checkSum(reinterpret_cast<const unsigned char*>(vin.data()));
+char expectedCheckCharacter(const Vin& vin) {
+  const unsigned sum = checkSum(reinterpret_cast<const unsigned char*>(vin.view().data()));
   const unsigned remainder = sum % 11;
   return remainder == 10 ? 'X' : static_cast<char>('0' + remainder);
 }
 
-bool VinCheck::passes(std::string_view vin) {
-  return vin.size() >= 17 && vin[8] == expectedCheckCharacter(vin);
+bool passes(std::string_view text) {
+  // Bytes after the 17th play no part (the VIN field never holds them).
+  const std::optional<Vin> vin = Vin::from(text.substr(0, Vin::kLength));
+  return vin && vin->at(9) == expectedCheckCharacter(*vin);
 }
 
-bool VinCheck::check(std::string_view vin, VinWindow& window) {
-  if (passes(vin)) return true;
+bool check(std::string_view text, VinWindow& window) {
+  if (passes(text)) return true;
   window.showMessage(errorMessage());
   return false;
 }
 
-std::vector<std::string> VinCheck::corrections(std::string_view vin, std::size_t max) {
+std::vector<std::string> corrections(const Vin& checked, std::size_t max) {
   std::vector<std::string> found;
-  if (vin.size() != 17 || max == 0) return found;
-  const char expected = expectedCheckCharacter(vin);
+  if (max == 0) return found;
+  const std::string_view vin = checked.view();
+  const char expected = expectedCheckCharacter(checked);
   if (vin[8] == expected) return found;
 
   std::string fixed(vin);
@@ -131,4 +134,4 @@ std::vector<std::string> VinCheck::corrections(std::string_view vin, std::size_t
   return found;
 }
 
-}  // namespace gmvin
+}  // namespace gmvin::VinCheck

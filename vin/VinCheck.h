@@ -4,42 +4,42 @@
 #include <string_view>
 #include <vector>
 
-namespace gmvin {
+#include "Vin.h"
 
+namespace gmvin {
 class VinWindow;
+}
 
 // The North American check digit of a VIN (position 9), computed on bytes: digits count their
 // value, letters their transliteration value, I, Q and every other byte 0; positions 1 to 17 are
 // weighted 8 7 6 5 4 3 2 10 0 9 8 7 6 5 4 3 2; the sum modulo 11 gives the digit, with "X" for 10.
-class VinCheck {
- public:
-  // The message shown for a VIN that fails: four lines, the first ended by CR LF LF, the second
-  // and third by CR LF, the fourth by nothing.
-  static const std::string& errorMessage();
+namespace gmvin::VinCheck {
 
-  // The value of one byte in the check sum (0 to 9).
-  static int characterValue(unsigned char c);
+// The message shown for a VIN that fails: four lines, the first ended by CR LF LF, the second
+// and third by CR LF, the fourth by nothing.
+const std::string& errorMessage();
 
-  // The weight of position `position` (1 to 17); 0 outside that range.
-  static int positionWeight(int position);
+// The value of one byte in the check sum (0 to 9).
+int characterValue(unsigned char c);
 
-  // The check character that position 9 must hold. Requires at least 17 bytes; bytes after the
-  // 17th play no part.
-  static char expectedCheckCharacter(std::string_view vin);
+// The weight of position `position` (1 to 17); 0 outside that range.
+int positionWeight(int position);
 
-  // True when `vin` has at least 17 bytes and position 9 holds exactly the expected character
-  // (a plain byte comparison: a lower-case "x" does not match).
-  static bool passes(std::string_view vin);
+// The check character that position 9 must hold.
+char expectedCheckCharacter(const Vin& vin);
 
-  // The check as the Enter sequence runs it: answers passes(vin); when that is false, first shows
-  // errorMessage() in the message box and waits for it to be closed. Touches nothing else.
-  static bool check(std::string_view vin, VinWindow& window);
+// True when `text` has at least 17 bytes and position 9 holds exactly the expected character (a
+// plain byte comparison: a lower-case "x" does not match). Bytes after the 17th play no part.
+bool passes(std::string_view text);
 
-  // For a 17-byte VIN that fails only its check digit: VINs that differ from it in one position
-  // and pass, at most `max` of them. First the VIN with position 9 corrected, then changes of a
-  // character into a look-alike (O to 0, S to 5, ...), then other changes, left to right; only
-  // characters that VINs use (digits and letters other than I, O and Q) are put in.
-  static std::vector<std::string> corrections(std::string_view vin, std::size_t max);
-};
+// The check as the Enter sequence runs it: answers passes(text); when that is false, first shows
+// errorMessage() in the message box and waits for it to be closed. Touches nothing else.
+bool check(std::string_view text, VinWindow& window);
 
-}  // namespace gmvin
+// For a VIN that fails only its check digit: VINs that differ from it in one position and pass,
+// at most `max` of them. First the VIN with position 9 corrected, then changes of a character
+// into a look-alike (O to 0, S to 5, ...), then other changes, left to right; only characters
+// that VINs use (digits and letters other than I, O and Q) are put in. None for a VIN that passes.
+std::vector<std::string> corrections(const Vin& vin, std::size_t max);
+
+}  // namespace gmvin::VinCheck

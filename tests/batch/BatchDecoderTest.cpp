@@ -68,11 +68,11 @@ TEST(BatchDecoderTest, NormalizesAndJudgesLikeTheWindow) {
   };
   BatchRecord record;
   for (const auto& c : cases) {
-    decoder.decode(BatchDecoder::trim(c.line), record);
+    ASSERT_TRUE(decoder.decode(c.line, record)) << c.line;
     EXPECT_EQ(record.vin, c.vin);
     EXPECT_EQ(record.status, c.status) << c.line;
   }
-  EXPECT_EQ(BatchDecoder::trim(" \t\r"), "");
+  EXPECT_FALSE(decoder.decode(" \t\r", record));  // a blank line is no VIN
 }
 
 TEST(BatchDecoderTest, SuggestionsAreSingleChangesThatPass) {
@@ -83,11 +83,11 @@ TEST(BatchDecoderTest, SuggestionsAreSingleChangesThatPass) {
     for (char& c : vin)
       c = alphabet[random() % alphabet.size()];
     if (VinCheck::passes(vin)) continue;
-    const auto suggestions = VinCheck::corrections(vin, BatchDecoder::kMaxSuggestions);
+    const auto suggestions = VinCheck::corrections(*Vin::from(vin), BatchDecoder::kMaxSuggestions);
     ASSERT_FALSE(suggestions.empty()) << vin;
     EXPECT_LE(suggestions.size(), BatchDecoder::kMaxSuggestions);
     std::string fixed = vin;
-    fixed[8] = VinCheck::expectedCheckCharacter(vin);
+    fixed[8] = VinCheck::expectedCheckCharacter(*Vin::from(vin));
     EXPECT_EQ(suggestions.front(), fixed);
     for (const std::string& s : suggestions) {
       EXPECT_TRUE(VinCheck::passes(s)) << s;
@@ -99,7 +99,7 @@ TEST(BatchDecoderTest, SuggestionsAreSingleChangesThatPass) {
     }
   }
   // A look-alike comes before other changes: the letter O where a 0 belongs.
-  const auto withO = VinCheck::corrections("2GCEC19Z0S124549O", 5);
+  const auto withO = VinCheck::corrections(*Vin::from("2GCEC19Z0S124549O"), 5);
   ASSERT_GE(withO.size(), 2u);
   EXPECT_EQ(withO[1], "2GCEC19Z0S1245490");
 }

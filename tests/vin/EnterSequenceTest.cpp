@@ -158,10 +158,11 @@ TEST_F(EnterSequenceTest, TheTableIsLookedForUnderTheExecutablesCurrentName) {
 
 TEST_F(EnterSequenceTest, PositionThreeChoosesTheSystem) {
   for (char c = 0x20; c < 0x7f; ++c) {
-    const std::string vin = std::string("1G") + c;
+    std::string vin = "1GCEC14W6TZ228585";
+    vin[2] = c;
     const auto expected =
         c >= '1' && c <= '8' ? PositionDecoder::System::kCar : PositionDecoder::System::kTruck;
-    EXPECT_EQ(PositionDecoder::systemOf(vin), expected) << c;
+    EXPECT_EQ(PositionDecoder::systemOf(*Vin::from(vin)), expected) << c;
   }
 }
 

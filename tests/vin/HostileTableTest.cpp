@@ -82,7 +82,7 @@ TEST(HostileTableTest, ContentsGiveTheirEntriesOrUnknown) {
     const DecodeTable table = DecodeTable::fromBytes(c.bytes);
     EXPECT_EQ(table.lookup(c.section, c.key), c.expected);
     testing::FakeVinWindow window(kCar);
-    PositionDecoder::fill(kCar, table, window);  // every lookup the decoder makes
+    PositionDecoder::fill(*Vin::from(kCar), table, window);  // every lookup the decoder makes
     EXPECT_EQ(window.texts["Label_12C"], "139565");
   }
 }

@@ -28,6 +28,9 @@ const Known kKnown[] = {
     {"2GCEC19Z0S124549I", '0', true},  // I and Q count 0, like the digit 0
     {"2GCEC19Z0S124549Q", '0', true},
     {"W06VR52R6WR227722", '6', true},
+    // The worked example of the check digit in the public VIN literature: the sum is 351, the
+    // remainder 10.
+    {"1M8GDM9AXKP042788", 'X', true},
     {"2G1FP32K0V2139565EXTRA", '0', true},  // bytes after the 17th play no part
     {"2G1FP32K0V213956", 0, false},         // 16 characters
     {"", 0, false},
@@ -38,7 +41,7 @@ TEST(VinCheckTest, KnownAnswers) {
     SCOPED_TRACE(k.vin);
     const std::string vin = k.vin;
     if (k.expected != 0) {
-      EXPECT_EQ(VinCheck::expectedCheckCharacter(vin), k.expected);
+      EXPECT_EQ(VinCheck::expectedCheckCharacter(*Vin::from(vin.substr(0, 17))), k.expected);
     }
     EXPECT_EQ(VinCheck::passes(vin), k.passes);
 
@@ -71,13 +74,47 @@ TEST(VinCheckTest, PositionNineNeverChangesTheExpectedCharacter) {
   std::string vin = "2G1FP32K0V2139565";
   for (int c = 0; c < 256; ++c) {
     vin[8] = static_cast<char>(c);
-    EXPECT_EQ(VinCheck::expectedCheckCharacter(vin), '0');
+    EXPECT_EQ(VinCheck::expectedCheckCharacter(*Vin::from(vin)), '0');
   }
 }
 
-TEST(VinCheckTest, ValuesOfUnusualBytes) {
-  EXPECT_EQ(VinCheck::characterValue('O'), 6);
-  for (unsigned char c : {'I', 'Q', 'a', 'x', ' ', '-', '\0', '\x80', '\xff'}) {
+// Every character a VIN may hold, with its published transliteration value, and the unusual
+// ones: I and Q count 0 like the digit 0, the letter O counts 6, and lower case, blanks and
+// punctuation count 0. Each VIN is the character in position 1 (weight 8) followed by 1s: its sum
+// is 8 x value + 81, so the ten values give the ten different check characters 4 1 9 6 3 0 8 5 2 X,
+// written out in position 9.
+struct CharacterValue {
+  char c;
+  int value;
+  const char* vin;
+};
+const CharacterValue kCharacterValues[] = {
+    {'0', 0, "01111111411111111"}, {'1', 1, "11111111111111111"}, {'2', 2, "21111111911111111"},
+    {'3', 3, "31111111611111111"}, {'4', 4, "41111111311111111"}, {'5', 5, "51111111011111111"},
+    {'6', 6, "61111111811111111"}, {'7', 7, "71111111511111111"}, {'8', 8, "81111111211111111"},
+    {'9', 9, "91111111X11111111"}, {'A', 1, "A1111111111111111"}, {'B', 2, "B1111111911111111"},
+    {'C', 3, "C1111111611111111"}, {'D', 4, "D1111111311111111"}, {'E', 5, "E1111111011111111"},
+    {'F', 6, "F1111111811111111"}, {'G', 7, "G1111111511111111"}, {'H', 8, "H1111111211111111"},
+    {'J', 1, "J1111111111111111"}, {'K', 2, "K1111111911111111"}, {'L', 3, "L1111111611111111"},
+    {'M', 4, "M1111111311111111"}, {'N', 5, "N1111111011111111"}, {'P', 7, "P1111111511111111"},
+    {'R', 9, "R1111111X11111111"}, {'S', 2, "S1111111911111111"}, {'T', 3, "T1111111611111111"},
+    {'U', 4, "U1111111311111111"}, {'V', 5, "V1111111011111111"}, {'W', 6, "W1111111811111111"},
+    {'X', 7, "X1111111511111111"}, {'Y', 8, "Y1111111211111111"}, {'Z', 9, "Z1111111X11111111"},
+    {'I', 0, "I1111111411111111"}, {'O', 6, "O1111111811111111"}, {'Q', 0, "Q1111111411111111"},
+    {'a', 0, "a1111111411111111"}, {'x', 0, "x1111111411111111"}, {' ', 0, " 1111111411111111"},
+    {'-', 0, "-1111111411111111"},
+};
+
+TEST(VinCheckTest, EveryCharacterHasItsPublishedValue) {
+  for (const CharacterValue& row : kCharacterValues) {
+    SCOPED_TRACE(row.vin);
+    EXPECT_EQ(VinCheck::characterValue(static_cast<unsigned char>(row.c)), row.value);
+    EXPECT_TRUE(VinCheck::passes(row.vin));
+    std::string wrong = row.vin;
+    wrong[8] = wrong[8] == '4' ? '5' : '4';
+    EXPECT_FALSE(VinCheck::passes(wrong));
+  }
+  for (unsigned char c : {'\0', '\x7f', '\x80', '\xa0', '\xff'}) {
     EXPECT_EQ(VinCheck::characterValue(c), 0) << int{c};
   }
 }
