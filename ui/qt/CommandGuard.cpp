@@ -2,6 +2,9 @@
 
 #include <exception>
 
+#include <QString>
+
+#include "ErrorText.h"
 #include "MessagePresenter.h"
 
 namespace gmvin {
@@ -10,14 +13,8 @@ void CommandGuard::run(MessagePresenter& presenter, const std::function<void()>&
   try {
     command();
   } catch (const std::exception& error) {
-    presenter.error(withFullStop(QString::fromUtf8(error.what())));
+    presenter.error(QString::fromStdString(ErrorText::withFullStop(error.what())));
   }
-}
-
-QString CommandGuard::withFullStop(const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  if (bytes.isEmpty() || static_cast<unsigned char>(bytes.back()) <= '.') return text;
-  return text + QLatin1Char('.');
 }
 
 }  // namespace gmvin

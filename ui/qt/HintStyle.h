@@ -8,8 +8,6 @@ namespace gmvin {
 // rested 500 ms on its button.
 class HintStyle : public QProxyStyle {
  public:
-  static constexpr int kWakeUpMs = 500;
-
   using QProxyStyle::QProxyStyle;
   int styleHint(StyleHint hint, const QStyleOption* option = nullptr,
                 const QWidget* widget = nullptr,

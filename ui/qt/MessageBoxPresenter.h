@@ -9,8 +9,6 @@ namespace gmvin {
 // The boxes as the user sees them: titled with the application title, centred on the screen.
 class MessageBoxPresenter : public MessagePresenter {
  public:
-  static constexpr const char* kTitle = "VER Adevudov";
-
   void message(const QString& text) override { show(text, QMessageBox::NoIcon); }
   void error(const QString& text) override { show(text, QMessageBox::Critical); }
 

@@ -4,17 +4,18 @@
 #include <QGuiApplication>
 
 #include "PlatformError.h"
+#include "WindowTexts.h"
 
 namespace gmvin {
 
 void SystemClipboard::setText(const std::string& utf8) {
   QClipboard* clipboard = QGuiApplication::clipboard();
-  if (clipboard == nullptr) throw PlatformError(kCannotOpen);
+  if (clipboard == nullptr) throw PlatformError(std::string(form::kCannotOpenClipboard));
   clipboard->setText(QString::fromStdString(utf8), QClipboard::Clipboard);
   // On X11 the clipboard is a selection this program must own once it has set the text; when
   // another client keeps it, nothing was placed.
   if (QGuiApplication::platformName() == QLatin1String("xcb") && !clipboard->ownsClipboard()) {
-    throw PlatformError(kCannotOpen);
+    throw PlatformError(std::string(form::kCannotOpenClipboard));
   }
 }
 

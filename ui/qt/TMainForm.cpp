@@ -7,9 +7,12 @@
 
 #include "ClipboardRecord.h"
 #include "CommandGuard.h"
+#include "FontFaces.h"
+#include "HintTiming.h"
 #include "MemoField.h"
 #include "MessageBoxPresenter.h"
 #include "SystemClipboard.h"
+#include "WindowTexts.h"
 #include "ui_MainForm.h"
 
 namespace gmvin {
@@ -20,19 +23,6 @@ constexpr QPoint kPosition(366, 76);
 
 QString toQString(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-// Font sizes are pixel heights, which a layout file cannot hold: it keeps them in a property.
-void applyPixelSizes(QWidget* root) {
-  QList<QWidget*> widgets = root->findChildren<QWidget*>();
-  widgets.prepend(root);
-  for (QWidget* w : widgets) {
-    const QVariant px = w->property("fontPixelSize");
-    if (!px.isValid()) continue;
-    QFont font = w->font();
-    font.setPixelSize(px.toInt());
-    w->setFont(font);
-  }
 }
 
 bool isPlainReturn(const QEvent* event) {
@@ -62,7 +52,7 @@ TMainForm::TMainForm(Services services, QWidget* parent)
   }
 
   ui_->setupUi(this);
-  applyPixelSizes(this);
+  FontFaces::apply(this);
   for (QWidget* w : findChildren<QWidget*>()) {
     if (!w->objectName().isEmpty()) controls_.insert(w->objectName(), w);
   }
@@ -85,7 +75,7 @@ TMainForm::TMainForm(Services services, QWidget* parent)
   ui_->Label_7C->setInnerBorder(palette().color(QPalette::Mid));
 
   for (QPushButton* button : {ui_->Button2, ui_->ButClip})
-    button->setToolTipDuration(2500);
+    button->setToolTipDuration(form::kHintShownMs);
 
   ui_->EditVIN->installEventFilter(this);
   ui_->Label_6C->installEventFilter(this);
@@ -152,7 +142,7 @@ void TMainForm::ButInputClick() {
 
 void TMainForm::Button2Click() {
   CommandGuard::run(*services_.presenter, [this] {
-    ui_->EditVIN->setText(QString::fromLatin1(kSampleVin));
+    ui_->EditVIN->setText(QString::fromLatin1(form::kSampleVin.data(), form::kSampleVin.size()));
     ui_->ButInput->setFocus(Qt::OtherFocusReason);
     enter_.run(*this);
   });

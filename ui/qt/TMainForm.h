@@ -30,8 +30,6 @@ class TMainForm : public QWidget, public VinWindow {
     MessagePresenter* presenter = nullptr;
   };
 
-  static constexpr const char* kSampleVin = "2G1fp32k0V2139565";
-
   TMainForm();
   explicit TMainForm(Services services, QWidget* parent = nullptr);
   ~TMainForm() override;

@@ -11,10 +11,16 @@
 
 #include "Clipboard.h"
 #include "CommandGuard.h"
+#include "FontFaces.h"
+#include "FormLayout.h"
+#include "MemoField.h"
 #include "MessagePresenter.h"
 #include "PlatformError.h"
 #include "SystemClipboard.h"
 #include "TMainForm.h"
+#include "ValueLabel.h"
+#include "VinEdit.h"
+#include "WindowTexts.h"
 
 namespace gmvin {
 namespace {
@@ -32,7 +38,7 @@ class FakePresenter : public MessagePresenter {
 class FakeClipboard : public Clipboard {
  public:
   void setText(const std::string& utf8) override {
-    if (failing) throw PlatformError(SystemClipboard::kCannotOpen);
+    if (failing) throw PlatformError(std::string(form::kCannotOpenClipboard));
     text = utf8;
     ++writes;
   }
@@ -40,6 +46,10 @@ class FakeClipboard : public Clipboard {
   int writes = 0;
   bool failing = false;
 };
+
+QString toQString(std::string_view s) {
+  return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
 
 const char* const kCar = "2G1FP32K0V2139565";
 const char* const kTruck = "1GCEC14W6TZ228585";
@@ -231,7 +241,8 @@ class TMainFormTest : public QObject {
       edit->paste();
       QCOMPARE(edit->text(), p.result);
     }
-    edit->setText(QString::fromLatin1(TMainForm::kSampleVin));  // set by the program
+    edit->setText(QString::fromLatin1(form::kSampleVin.data(),
+                                      form::kSampleVin.size()));  // set by the program
     QCOMPARE(edit->text(), QStringLiteral("2G1FP32K0V2139565"));
   }
 
@@ -287,14 +298,72 @@ class TMainFormTest : public QObject {
     QVERIFY(clipboard_.text.starts_with("VIN(17digit):"));
   }
 
-  void fullStopRule() {
-    const QPair<QString, QString> cases[] = {
-        {"", ""},           {"Failed", "Failed."}, {"Code 9", "Code 9."}, {"Done.", "Done."},
-        {"Oops!", "Oops!"}, {"(x)", "(x)"},        {"a,", "a,"},          {"space ", "space "},
-        {"a/", "a/."},      {"ません", "ません."},
-    };
-    for (const auto& [text, shown] : cases)
-      QCOMPARE(CommandGuard::withFullStop(text), shown);
+  void anErrorOfACommandGetsItsFullStop() {
+    CommandGuard::run(presenter_, [] { throw PlatformError("Failed"); });
+    CommandGuard::run(presenter_, [] { throw PlatformError("Done."); });
+    QCOMPARE(presenter_.errors, (QStringList{QStringLiteral("Failed."), QStringLiteral("Done.")}));
+  }
+
+  // The window that the Designer file builds is the one the layout table describes, component
+  // by component, so that every front end drawing the table draws this window.
+  void formMatchesTheLayoutTable() {
+    QCOMPARE(form_->windowTitle(), toQString(form::kWindow.caption));
+    QCOMPARE(form_->size(), QSize(form::kWindow.box.width, form::kWindow.box.height));
+    const QList<QWidget*> children =
+        form_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(children.size(), qsizetype(form::kComponents.size()));
+    QCOMPARE(children.size(), 48);
+    QStringList tabOrder(8);
+    for (std::size_t i = 0; i < form::kComponents.size(); ++i) {
+      const form::Component& c = form::kComponents[i];
+      const QString name = toQString(c.name);
+      QWidget* w = children[qsizetype(i)];  // in the table's order
+      QCOMPARE(w->objectName(), name);
+      QCOMPARE(w->geometry(), QRect(c.box.left, c.box.top, c.box.width, c.box.height));
+      QCOMPARE(w->font().family(), FontFaces::faceFor(toQString(c.fontFamily)));
+      QCOMPARE(w->font().pixelSize(), c.pixelSize);
+      QCOMPARE(w->font().bold(), c.bold);
+      QCOMPARE(w->toolTip(), toQString(c.hint));
+      QCOMPARE(w->isEnabled(), c.enabled);
+      switch (c.kind) {
+        case form::Kind::kLabel:
+        case form::Kind::kValueLabel: {
+          auto* label = qobject_cast<QLabel*>(w);
+          QVERIFY2(label != nullptr, qPrintable(name));
+          QCOMPARE(qobject_cast<ValueLabel*>(w) != nullptr, c.kind == form::Kind::kValueLabel);
+          QCOMPARE(label->text(), toQString(c.text));
+          if (c.alignment != 0) QCOMPARE(int(label->alignment()), c.alignment);
+          break;
+        }
+        case form::Kind::kMemo:
+          QVERIFY2(qobject_cast<MemoField*>(w) != nullptr, qPrintable(name));
+          break;
+        case form::Kind::kEdit: {
+          auto* edit = qobject_cast<VinEdit*>(w);
+          QVERIFY2(edit != nullptr, qPrintable(name));
+          QCOMPARE(edit->maxLength(), c.maxLength);
+          break;
+        }
+        case form::Kind::kButton: {
+          auto* button = qobject_cast<QPushButton*>(w);
+          QVERIFY2(button != nullptr, qPrintable(name));
+          QCOMPARE(button->text(), toQString(c.text));
+          QCOMPARE(button->isDefault(), c.defaultButton);
+          break;
+        }
+        case form::Kind::kBevel:
+          QCOMPARE(w->metaObject()->className(), "QFrame");
+          break;
+      }
+      if (c.tabOrder >= 0) tabOrder[c.tabOrder] = name;
+    }
+    form_->enableClipButton();
+    QStringList seen{QApplication::focusWidget()->objectName()};
+    for (int i = 1; i < tabOrder.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      seen << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(seen, tabOrder);
   }
 
   void layout() {
