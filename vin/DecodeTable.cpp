@@ -82,15 +82,18 @@ bool DecodeTable::exists(const std::string& path) {
 }
 
 DecodeTable::DecodeTable(const std::string& path)
-    : text_(TextEncoding::toUtf8(TableFile::readAll(path, kMaxFileBytes))) {
-  index();
-}
+    : DecodeTable(TextEncoding::decode(TableFile::readAll(path, kMaxFileBytes))) {}
 
 DecodeTable DecodeTable::fromBytes(std::string_view bytes) {
-  DecodeTable table;
-  table.text_ = TextEncoding::toUtf8(bytes);
-  table.index();
-  return table;
+  return DecodeTable(TextEncoding::decode(std::string(bytes)));
+}
+
+DecodeTable::DecodeTable(TextEncoding::Text text)
+    : text_(std::move(text.utf8)), encoding_(text.encoding) {
+  // A DOS end-of-file mark ends the text; it is no part of the last value.
+  while (!text_.empty() && text_.back() == '\x1a')
+    text_.pop_back();
+  index();
 }
 
 void DecodeTable::index() {
@@ -143,7 +146,7 @@ std::optional<std::string> DecodeTable::find(std::string_view section, std::stri
       value.back() == value.front()) {
     value = value.substr(1, value.size() - 2);
   }
-  return std::string(value.substr(0, TextEncoding::cutPoint(value, kMaxValueBytes)));
+  return std::string(value.substr(0, TextEncoding::cutPoint(value, kMaxValueBytes, encoding_)));
 }
 
 void DecodeTable::release() {

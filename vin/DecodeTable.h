@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "TableLookup.h"
+#include "TextEncoding.h"
 
 namespace gmvin {
 
@@ -21,8 +22,11 @@ namespace gmvin {
 //  - Section and key names match without regard to ASCII letter case.
 //  - A line whose first non-blank character is ";" is a comment; a line without "=" is ignored,
 //    and so is every entry before the first section.
-//  - Lines end at LF, CR LF or CR; the last line needs no end.
-//  - At most kMaxValueBytes bytes of a value are used, cut before a character that would not fit.
+//  - Lines end at LF, CR LF or CR; the last line needs no end. A DOS end-of-file mark (Ctrl+Z)
+//    at the end of the file is dropped.
+//  - At most kMaxValueBytes bytes of a value, counted as the file holds it (its own encoding:
+//    a CP932 double-byte character counts two), are used, cut before a character that would not
+//    fit (see TextEncoding::cutPoint).
 class DecodeTable : public TableLookup {
  public:
   static constexpr std::size_t kMaxValueBytes = 2047;
@@ -57,10 +61,11 @@ class DecodeTable : public TableLookup {
     std::size_t end;
   };
 
-  DecodeTable() = default;
+  explicit DecodeTable(TextEncoding::Text text);
   void index();
 
   std::string text_;                                 // the whole file in UTF-8
+  TextEncoding::Kind encoding_;                      // the file's own, for the value limit
   std::unordered_map<std::string, Range> sections_;  // lower-cased name -> its body's lines
 };
 

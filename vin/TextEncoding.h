@@ -6,18 +6,30 @@
 
 // Turns the bytes of a table file into UTF-8, deciding the encoding per file: a UTF-8 byte-order
 // mark or valid UTF-8 means UTF-8; a UTF-16 LE or BE byte-order mark means UTF-16; anything else
-// is CP932 (Shift-JIS with the Windows extensions). A byte-order mark is dropped. Every byte or
-// code unit that is invalid in the chosen encoding becomes U+FFFD, so no line is ever lost.
+// is CP932 (Shift-JIS with the Windows extensions). A byte-order mark is dropped. Whatever is
+// invalid in the chosen encoding becomes U+FFFD, so no line is ever lost: in UTF-8 each maximal
+// ill-formed part, in UTF-16 each unpaired surrogate (and an odd last byte), in CP932 each byte
+// that is not part of a character (a lead byte without its trail byte, 0x80, 0xA0, 0xFD to 0xFF,
+// and both bytes of a pair that names no character). Every platform reads a file the same way.
 namespace gmvin::TextEncoding {
 
 enum class Kind { kUtf8, kUtf8Bom, kUtf16Le, kUtf16Be, kCp932 };
 
-// The encoding that toUtf8() chooses for `bytes`.
+// The encoding that decode() chooses for `bytes`.
 Kind detect(std::string_view bytes);
 
+// A file's text in UTF-8, and the encoding it was read in.
+struct Text {
+  std::string utf8;
+  Kind encoding;
+};
+
+// The text of a file's `bytes`, in the encoding that detect() chooses. UTF-8 is taken over
+// without a copy.
+Text decode(std::string bytes);
+
+// decode(bytes).utf8.
 std::string toUtf8(std::string_view bytes);
-// The same, taking over `bytes` without a copy when they are UTF-8 already.
-std::string toUtf8(std::string&& bytes);
 
 // True when `bytes` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool isValidUtf8(std::string_view bytes);
@@ -25,7 +37,10 @@ bool isValidUtf8(std::string_view bytes);
 // `bytes` with every ill-formed UTF-8 sequence replaced by U+FFFD.
 std::string repairUtf8(std::string_view bytes);
 
-// The largest length <= maxBytes at which `utf8` can be cut without splitting a character.
-std::size_t cutPoint(std::string_view utf8, std::size_t maxBytes);
+// The largest length of a prefix of `utf8` (text read from a file in `encoding`) that ends at a
+// character boundary and whose characters took at most `maxBytes` bytes in the file: UTF-8 counts
+// its own bytes; UTF-16 two bytes a unit (four for a character beyond U+FFFF); CP932 one byte for
+// ASCII, half-width katakana and each U+FFFD (one refused byte), two for every other character.
+std::size_t cutPoint(std::string_view utf8, std::size_t maxBytes, Kind encoding = Kind::kUtf8);
 
 }  // namespace gmvin::TextEncoding

@@ -93,6 +93,74 @@ TEST(DecodeTableTest, UsesAtMost2047BytesOfAValueAndNeverSplitsACharacter) {
   }
 }
 
+std::string repeated(std::string_view unit, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i)
+    out += unit;
+  return out;
+}
+
+std::string utf16le(std::string_view ascii) {
+  std::string out;
+  for (char c : ascii) {
+    out += c;
+    out += '\0';
+  }
+  return out;
+}
+
+// The limit counts the value's bytes as the file holds them: a CP932 table keeps 1023 double-byte
+// characters, as Windows reads it, a UTF-8 table 682 three-byte ones, a UTF-16 table 1023 units.
+TEST(DecodeTableTest, TheValueLimitCountsBytesOfTheFilesOwnEncoding) {
+  const std::string a = "\xE3\x82\xA2";      // ア in UTF-8
+  const std::string halfA = "\xEF\xBD\xB1";  // ｱ (half-width) in UTF-8
+  const std::string smile = "\xF0\x9F\x98\x80";
+  const std::string bom16 = "\xFF\xFE";
+  const struct {
+    const char* what;
+    std::string file;
+    std::string value;
+  } cases[] = {
+      {"CP932 double-byte", "[s]\r\nk=" + repeated("\x83\x41", 1100) + "\r\n", repeated(a, 1023)},
+      {"CP932 odd start", "[s]\r\nk=a" + repeated("\x83\x41", 1100), "a" + repeated(a, 1023)},
+      {"CP932 half-width katakana count one", "[s]\nk=\x83\x41" + repeated("\xB1", 3000),
+       a + repeated(halfA, 2045)},
+      {"CP932 refused bytes count one", "[s]\nk=" + repeated("\x80", 3000),
+       repeated("\xEF\xBF\xBD", 2047)},
+      {"UTF-8", "[s]\nk=" + repeated(a, 1100), repeated(a, 682)},
+      {"UTF-16", bom16 + utf16le("[s]\nk=") + repeated("\xA2\x30", 1100), repeated(a, 1023)},
+      {"UTF-16 ASCII", bom16 + utf16le("[s]\nk=" + std::string(3000, 'b')), std::string(1023, 'b')},
+      {"UTF-16 beyond U+FFFF",
+       bom16 + utf16le("[s]\nk=") + repeated(std::string("\x3D\xD8\x00\xDE", 4), 600),
+       repeated(smile, 511)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(DecodeTable::fromBytes(c.file).lookup("s", "k"), c.value);
+  }
+}
+
+// Windows editors may end a file with Ctrl+Z; it is no part of the last value. Elsewhere it is
+// data like any other control character.
+TEST(DecodeTableTest, ADosEndOfFileMarkEndsTheText) {
+  EXPECT_EQ(DecodeTable::fromBytes("[1]\r\n2=Canada\x1a").lookup("1", "2"), "Canada");
+  EXPECT_EQ(DecodeTable::fromBytes("[1]\r\n2=Canada\r\n\x1a").lookup("1", "2"), "Canada");
+  EXPECT_EQ(DecodeTable::fromBytes("\xFF\xFE" + utf16le("[1]\r\n2=Canada\x1a")).lookup("1", "2"),
+            "Canada");
+  EXPECT_EQ(DecodeTable::fromBytes("[1]\r\n2=Can\x1a"
+                                   "ada\r\n")
+                .lookup("1", "2"),
+            "Can\x1a"
+            "ada");
+}
+
+// A lone CP932 lead byte never takes the line end with it, whatever the platform converts with.
+TEST(DecodeTableTest, ALoneLeadByteKeepsTheNextLine) {
+  const DecodeTable table = DecodeTable::fromBytes("[10]\nV=\x83\nW=1998\n");
+  EXPECT_EQ(table.lookup("10", "V"), "\xEF\xBF\xBD");
+  EXPECT_EQ(table.lookup("10", "W"), "1998");
+}
+
 TEST(DecodeTableTest, PresenceCountsFilesAndSpecialFilesButNotFolders) {
   testing::TempFolder dir;
   const std::string file = dir.path("file.ini");

@@ -45,6 +45,7 @@ TEST(TextEncodingTest, InvalidBytesBecomeReplacementCharactersAndNoLineIsLost) {
       {"x=\x83\ny=\x83J", "x=" + kFffd + "\ny=\xE3\x82\xAB"},
       {"\x80\xA0\xFD", kFffd + kFffd + kFffd},  // bytes no CP932 character starts with
       {"\x87\x40", "\xE2\x91\xA0"},             // ① (an NEC extension of CP932)
+      {"\xB1\x85\x40[", "\xEF\xBD\xB1" + kFffd + kFffd + "["},  // ｱ, a pair naming nothing
       // UTF-16 with an odd byte count, and an unpaired surrogate.
       {std::string("\xFF\xFE"
                    "a\0\n\0b",
