@@ -13,6 +13,8 @@ import tempfile
 import unittest
 
 BATCH, SHIPPED, TRICKY = sys.argv[1:4]
+# The program that runs BATCH when it is built for another system (Wine for Windows builds).
+EMULATOR = [os.environ["GMVIN_EMULATOR"]] if os.environ.get("GMVIN_EMULATOR") else []
 
 VINS = [
     "2G1FP32K0V2139565",   # car
@@ -27,7 +29,7 @@ EXPECTED_VINS = ["2G1FP32K0V2139565", "1GCEC14W6TZ228585", "2GCEC19Z0S1245490",
 
 
 def run(*args, stdin="\n".join(VINS) + "\n"):
-    return subprocess.run([BATCH, *args], input=stdin.encode(), capture_output=True)
+    return subprocess.run([*EMULATOR, BATCH, *args], input=stdin.encode(), capture_output=True)
 
 
 def tsv_unescape(cell):

@@ -1,8 +1,10 @@
 #include "DecodeTable.h"
 
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -165,25 +167,32 @@ TEST(DecodeTableTest, PresenceCountsFilesAndSpecialFilesButNotFolders) {
   testing::TempFolder dir;
   const std::string file = dir.path("file.ini");
   std::ofstream(file) << "[1]\n2=x\n";
-  ASSERT_EQ(::mkdir(dir.path("folder.ini").c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(dir.path("folder.ini")));
+#if !defined(_WIN32)
+  // Windows has no FIFOs or /dev/zero, and its links need rights a user lacks by default.
   ASSERT_EQ(::symlink(file.c_str(), dir.path("link.ini").c_str()), 0);
   ASSERT_EQ(::symlink(dir.path("folder.ini").c_str(), dir.path("folderlink.ini").c_str()), 0);
   ASSERT_EQ(::symlink(dir.path("nowhere").c_str(), dir.path("dangling.ini").c_str()), 0);
   ASSERT_EQ(::mkfifo(dir.path("fifo.ini").c_str(), 0644), 0);
   ASSERT_EQ(::symlink("/dev/zero", dir.path("zero.ini").c_str()), 0);
+#endif
 
   const struct {
     const char* name;
     bool exists;
     const char* value;  // of [1] 2 once opened
+    bool posixOnly;
   } cases[] = {
-      {"file.ini", true, "x"},         {"link.ini", true, "x"},
-      {"folder.ini", false, "不明"},   {"folderlink.ini", false, "不明"},
-      {"dangling.ini", false, "不明"}, {"fifo.ini", true, "不明"},
-      {"zero.ini", true, "不明"},      {"absent.ini", false, "不明"},
+      {"file.ini", true, "x", false},         {"link.ini", true, "x", true},
+      {"folder.ini", false, "不明", false},   {"folderlink.ini", false, "不明", true},
+      {"dangling.ini", false, "不明", true},  {"fifo.ini", true, "不明", true},
+      {"zero.ini", true, "不明", true},       {"absent.ini", false, "不明", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+#if defined(_WIN32)
+    if (c.posixOnly) continue;
+#endif
     EXPECT_EQ(DecodeTable::exists(dir.path(c.name)), c.exists);
     // Opening must come back at once, also for a FIFO that no one writes to.
     EXPECT_EQ(DecodeTable(dir.path(c.name)).lookup("1", "2"), c.value);

@@ -1,11 +1,18 @@
 // Tables that no one would write on purpose: each must give the ordinary outcome (its entries,
 // "不明", or the missing-table message) quickly, and never a crash or a hang.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#if defined(_WIN32)
+#include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
+#else
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <filesystem>
@@ -135,6 +142,18 @@ TEST_F(HostileFileTest, AFileThatGrowsWhileItIsRead) {
 }
 
 TEST_F(HostileFileTest, UnreadableFileReadsAsEmpty) {
+#if defined(_WIN32)
+  // A file that another program holds open without sharing is present but cannot be read.
+  std::ofstream(table()) << "[10]\nV=locked\n";
+  const HANDLE lock = ::CreateFileW(std::filesystem::u8path(table()).c_str(),
+                                    GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  const auto window = decode();
+  EXPECT_EQ(window.texts.at("Label_10C"), "不明");
+  EXPECT_EQ(window.texts.at("LabelCountry"), "不明");
+  ::CloseHandle(lock);
+#else
   // Permission bits do not stop root: a table that is present but cannot be opened as a file is
   // made here by naming a socket like it.
   const std::string socketPath = table();
@@ -149,14 +168,22 @@ TEST_F(HostileFileTest, UnreadableFileReadsAsEmpty) {
   EXPECT_EQ(window.texts.at("Label_10C"), "不明");
   EXPECT_EQ(window.texts.at("LabelCountry"), "不明");
   ::close(fd);
+#endif
 }
 
-// Resident memory in bytes, from /proc/self/statm.
+// Resident memory in bytes: the working set on Windows, else from /proc/self/statm.
 std::size_t residentBytes() {
+#if defined(_WIN32)
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  if (!::K32GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters)) return 0;
+  return counters.WorkingSetSize;
+#else
   std::ifstream statm("/proc/self/statm");
   std::size_t size = 0, resident = 0;
   statm >> size >> resident;
   return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+#endif
 }
 
 TEST(EnterMemoryTest, TenThousandDecodesInARowDoNotGrow) {
