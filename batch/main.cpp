@@ -1,6 +1,5 @@
 // gmvin-batch: decodes a list of VINs with gmvin's decode table, without a window.
-#include <unistd.h>
-
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -8,8 +7,8 @@
 #include <vector>
 
 #include "BatchDecoder.h"
+#include "BatchPlatform.h"
 #include "DecodeTable.h"
-#include "ExecutablePath.h"
 #include "LineReader.h"
 #include "RecordFormat.h"
 
@@ -67,13 +66,15 @@ int usageError(const std::string& message) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  gmvin::BatchPlatform::prepareStreams();
+  const std::vector<std::string> args = gmvin::BatchPlatform::arguments(argc, argv);
   std::string tablePath;
   RecordFormat::Kind kind = RecordFormat::Kind::kTsv;
   int header = -1;  // -1: the format's default
   std::vector<std::string> inputs;
   bool onlyFiles = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     if (onlyFiles || arg == "-" || arg.empty() || arg[0] != '-') {
       inputs.push_back(arg);
     } else if (arg == "--") {
@@ -94,8 +95,8 @@ int main(int argc, char* argv[]) {
       const auto equals = arg.find('=');
       if (equals != std::string::npos) {
         value = arg.substr(equals + 1);
-      } else if (i + 1 < argc) {
-        value = argv[++i];
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
       } else {
         return usageError(arg + " needs a value");
       }
@@ -111,10 +112,7 @@ int main(int argc, char* argv[]) {
   if (inputs.empty()) inputs.push_back("-");
 
   if (tablePath.empty()) {
-    const std::string self = gmvin::ExecutablePath::current();
-    const auto slash = self.find_last_of('/');
-    tablePath =
-        (slash == std::string::npos ? std::string() : self.substr(0, slash + 1)) + "gmvin.ini";
+    tablePath = gmvin::BatchPlatform::programFolder() + "gmvin.ini";
   }
   if (!gmvin::DecodeTable::exists(tablePath)) {
     std::fprintf(stderr, "gmvin-batch: no decode table at %s (Iniファイルがありません)\n",
@@ -129,7 +127,7 @@ int main(int argc, char* argv[]) {
     format.header(out.buffer());
   }
 
-  const bool progress = ::isatty(STDERR_FILENO) == 1;
+  const bool progress = gmvin::BatchPlatform::stderrIsTerminal();
   std::size_t count = 0;
   bool anyFailed = false;
   bool inputError = false;
@@ -139,7 +137,7 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(nullptr, std::fclose);
     std::FILE* stream = stdin;
     if (input != "-") {
-      file.reset(std::fopen(input.c_str(), "rb"));
+      file.reset(gmvin::BatchPlatform::openInput(input));
       if (!file) {
         std::fprintf(stderr, "gmvin-batch: cannot read %s: %s\n", input.c_str(),
                      std::strerror(errno));

@@ -183,10 +183,10 @@ TEST(DecodeTableTest, PresenceCountsFilesAndSpecialFilesButNotFolders) {
     const char* value;  // of [1] 2 once opened
     bool posixOnly;
   } cases[] = {
-      {"file.ini", true, "x", false},         {"link.ini", true, "x", true},
-      {"folder.ini", false, "不明", false},   {"folderlink.ini", false, "不明", true},
-      {"dangling.ini", false, "不明", true},  {"fifo.ini", true, "不明", true},
-      {"zero.ini", true, "不明", true},       {"absent.ini", false, "不明", false},
+      {"file.ini", true, "x", false},        {"link.ini", true, "x", true},
+      {"folder.ini", false, "不明", false},  {"folderlink.ini", false, "不明", true},
+      {"dangling.ini", false, "不明", true}, {"fifo.ini", true, "不明", true},
+      {"zero.ini", true, "不明", true},      {"absent.ini", false, "不明", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -145,9 +145,9 @@ TEST_F(HostileFileTest, UnreadableFileReadsAsEmpty) {
 #if defined(_WIN32)
   // A file that another program holds open without sharing is present but cannot be read.
   std::ofstream(table()) << "[10]\nV=locked\n";
-  const HANDLE lock = ::CreateFileW(std::filesystem::u8path(table()).c_str(),
-                                    GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE lock =
+      ::CreateFileW(std::filesystem::u8path(table()).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(lock, INVALID_HANDLE_VALUE);
   const auto window = decode();
   EXPECT_EQ(window.texts.at("Label_10C"), "不明");

@@ -1,0 +1,114 @@
+#include "BatchPlatform.h"
+
+#include "ExecutablePath.h"
+
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdlib>
+#else
+#include <unistd.h>
+#endif
+
+namespace gmvin::BatchPlatform {
+
+#if defined(_WIN32)
+
+namespace {
+
+std::string toUtf8(const wchar_t* wide) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 1) return {};
+  std::string out(static_cast<std::size_t>(size - 1), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide, -1, out.data(), size, nullptr, nullptr);
+  return out;
+}
+
+std::wstring toWide(const std::string& utf8) {
+  const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+  if (size <= 1) return {};
+  std::wstring out(static_cast<std::size_t>(size - 1), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, out.data(), size);
+  return out;
+}
+
+UINT originalOutputCodePage = 0;
+
+void restoreOutputCodePage() {
+  SetConsoleOutputCP(originalOutputCodePage);
+}
+
+}  // namespace
+
+std::vector<std::string> arguments(int argc, char* argv[]) {
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> out;
+  if (wide == nullptr) {
+    out.assign(argv, argv + argc);
+    return out;
+  }
+  for (int i = 0; i < count; ++i)
+    out.push_back(toUtf8(wide[i]));
+  LocalFree(wide);
+  return out;
+}
+
+void prepareStreams() {
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  // The messages (and a record written to the console) are UTF-8: have the console read them so
+  // for the run, and give it back its own code page at the end.
+  DWORD mode;
+  const bool console = GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) ||
+                       GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode);
+  if (console) {
+    originalOutputCodePage = GetConsoleOutputCP();
+    if (originalOutputCodePage != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) {
+      std::atexit(restoreOutputCodePage);
+    }
+  }
+}
+
+std::FILE* openInput(const std::string& path) {
+  return _wfopen(toWide(path).c_str(), L"rb");
+}
+
+std::string programFolder() {
+  const std::string self = ExecutablePath::current();
+  const auto slash = self.find_last_of("/\\");
+  return slash == std::string::npos ? std::string() : self.substr(0, slash + 1);
+}
+
+bool stderrIsTerminal() {
+  return _isatty(_fileno(stderr)) != 0;
+}
+
+#else
+
+std::vector<std::string> arguments(int argc, char* argv[]) {
+  return std::vector<std::string>(argv, argv + argc);
+}
+
+void prepareStreams() {}
+
+std::FILE* openInput(const std::string& path) {
+  return std::fopen(path.c_str(), "rb");
+}
+
+std::string programFolder() {
+  const std::string self = ExecutablePath::current();
+  const auto slash = self.find_last_of('/');
+  return slash == std::string::npos ? std::string() : self.substr(0, slash + 1);
+}
+
+bool stderrIsTerminal() {
+  return ::isatty(STDERR_FILENO) == 1;
+}
+
+#endif
+
+}  // namespace gmvin::BatchPlatform

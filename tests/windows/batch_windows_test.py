@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""gmvin-batch.exe under Wine: what differs on Windows.
+
+Usage: batch_windows_test.py EMULATOR GMVIN_BATCH_EXE SHIPPED_TABLE
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+EMULATOR, BATCH, SHIPPED = sys.argv[1:4]
+CAR = "2G1FP32K0V2139565"
+
+
+def run(program, *args, stdin=CAR + "\n", cwd=None):
+    return subprocess.run([EMULATOR, program, *args], input=stdin.encode(), capture_output=True,
+                          cwd=cwd, timeout=120)
+
+
+def column(result, name):
+    """The column `name` of the first record of a TSV output."""
+    lines = result.stdout.decode("utf-8").split("\n")
+    header = lines[0].split("\t")
+    return lines[1].split("\t")[header.index(name)]
+
+
+class BatchOnWindows(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="gmvin-batch-")
+
+    def tearDown(self):
+        shutil.rmtree(self.folder)
+
+    def test_output_bytes_are_not_translated(self):
+        result = run(BATCH, "--table", SHIPPED, "--format", "text")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout.count(b"\r\n"), 16)
+        self.assertNotIn(b"\r\r\n", result.stdout)
+        tsv = run(BATCH, "--table", SHIPPED, stdin=CAR + "\r\n" + CAR + "\n")
+        self.assertEqual(tsv.stdout.count(b"\n"), 3)
+        self.assertEqual(tsv.stdout.count(b"\r"), 0)
+
+    def test_standard_input_is_read_past_ctrl_z(self):
+        result = run(BATCH, "--table", SHIPPED, "--no-header", stdin=CAR + "\n\x1a\n" + CAR + "\n")
+        records = result.stdout.decode("utf-8").splitlines()
+        self.assertEqual([r.split("\t")[0] for r in records], [CAR, "\x1a", CAR])
+
+    def test_default_table_lies_beside_the_program(self):
+        # Wine reports the program's path with "\" as Windows does.
+        program = os.path.join(self.folder, "gmvin-batch.exe")
+        shutil.copy(BATCH, program)
+        with open(SHIPPED, "rb") as f:
+            table = f.read()
+        with open(os.path.join(self.folder, "gmvin.ini"), "wb") as f:
+            f.write(table)
+        result = run(program, cwd="/")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(column(result, "COUNTRY"), "Canada")
+
+    def test_japanese_table_path(self):
+        folder = os.path.join(self.folder, "デコード表")
+        os.mkdir(folder)
+        table = os.path.join(folder, "車台番号.ini")
+        shutil.copy(SHIPPED, table)
+        listed = os.path.join(folder, "一覧.txt")
+        with open(listed, "w") as f:
+            f.write(CAR + "\n")
+        result = run(BATCH, "--table", table, listed, stdin="")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(column(result, "COUNTRY"), "Canada")
+
+    def test_messages_are_readable(self):
+        missing = os.path.join(self.folder, "ない.ini")
+        result = run(BATCH, "--table", missing)
+        self.assertEqual(result.returncode, 2)
+        message = result.stderr.decode("utf-8")  # not code page 932, not mangled
+        self.assertIn("Iniファイルがありません", message)
+        self.assertIn("ない.ini", message)
+
+    def test_a_lone_lead_byte_keeps_the_next_line(self):
+        # A CP932 table whose V entry ends in a lead byte with no trail byte.
+        table = os.path.join(self.folder, "lead.ini")
+        with open(table, "wb") as f:
+            f.write(b"[10]\nV=\x83\nW=1998\n")
+        result = run(BATCH, "--table", table, stdin="2G1FP32K9W2139565\n2G1FP32K0V2139565\n")
+        lines = result.stdout.decode("utf-8").split("\n")
+        header = lines[0].split("\t")
+        years = [line.split("\t")[header.index("MODEL YEAR")] for line in lines[1:3]]
+        self.assertEqual(years, ["1998", "\ufffd"])
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0]], verbosity=2)
