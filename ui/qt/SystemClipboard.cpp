@@ -5,6 +5,7 @@
 
 #include "PlatformError.h"
 #include "WindowTexts.h"
+#include "X11Desktop.h"
 
 namespace gmvin {
 
@@ -14,9 +15,7 @@ void SystemClipboard::setText(const std::string& utf8) {
   clipboard->setText(QString::fromStdString(utf8), QClipboard::Clipboard);
   // On X11 the clipboard is a selection this program must own once it has set the text; when
   // another client keeps it, nothing was placed.
-  if (QGuiApplication::platformName() == QLatin1String("xcb") && !clipboard->ownsClipboard()) {
-    throw PlatformError(std::string(form::kCannotOpenClipboard));
-  }
+  if (!X11Desktop::ownsClipboard()) throw PlatformError(std::string(form::kCannotOpenClipboard));
 }
 
 }  // namespace gmvin

@@ -13,7 +13,13 @@
 #include "MessageBoxPresenter.h"
 #include "SystemClipboard.h"
 #include "WindowTexts.h"
+#include "X11Desktop.h"
 #include "ui_MainForm.h"
+
+// The icon lives in this static library's resources, which a program must initialise itself.
+static void initResources() {
+  Q_INIT_RESOURCE(gmvin);
+}
 
 namespace gmvin {
 namespace {
@@ -51,6 +57,7 @@ TMainForm::TMainForm(Services services, QWidget* parent)
     services_.presenter = ownPresenter_.get();
   }
 
+  initResources();
   ui_->setupUi(this);
   FontFaces::apply(this);
   for (QWidget* w : findChildren<QWidget*>()) {
@@ -61,6 +68,9 @@ TMainForm::TMainForm(Services services, QWidget* parent)
   resize(kClientSize);
   setMinimumSize(kClientSize);
   move(kPosition);
+  // On X11 the frame goes to the designed place in device pixels, also when the layout is
+  // scaled, and the border cannot be dragged.
+  X11Desktop::placeFrame(this, kPosition);
 
   // Button-face background for the window and the memos; the record memo's inner border.
   QPalette face = palette();
@@ -155,6 +165,12 @@ void TMainForm::ButClipClick() {
                     [this] { services_.clipboard->setText(clipboardRecord()); });
 }
 
+void TMainForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Qt writes the window's hints as it maps it, after this event: the fixed border follows.
+  QTimer::singleShot(0, this, [this] { X11Desktop::fixBorder(this); });
+}
+
 bool TMainForm::event(QEvent* event) {
   // A disabled button receives no hint request of its own; the window shows "ToClipBoard"'s
   // hint for it, so that users learn what the button will do.
@@ -177,17 +193,6 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QWidget::eventFilter(watched, event);
-}
-
-void TMainForm::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  // The border cannot be dragged: outside maximised and full-screen states the window keeps its
-  // designed size. Maximising only enlarges the background; the controls stay where they are.
-  if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && size() != kClientSize) {
-    QTimer::singleShot(0, this, [this] {
-      if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) resize(kClientSize);
-    });
-  }
 }
 
 }  // namespace gmvin

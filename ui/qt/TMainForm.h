@@ -53,7 +53,7 @@ class TMainForm : public QWidget, public VinWindow {
  protected:
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   std::string textOf(std::string_view name) const;

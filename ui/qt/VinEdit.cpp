@@ -1,7 +1,16 @@
 #include "VinEdit.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
 #include <QValidator>
+#include <memory>
+
+#include "VinText.h"
 
 namespace gmvin {
 namespace {
@@ -47,6 +56,59 @@ void VinEdit::upperCase(const QString& text) {
   } else {
     setCursorPosition(cursor);
   }
+}
+
+bool VinEdit::insertPasted(const QString& pasted) {
+  const std::string text = VinText::clean(pasted.toStdString());
+  if (!VinText::isPrintableAscii(text)) return false;
+  insert(QString::fromLatin1(text.data(), qsizetype(text.size())));  // cut at the 17th
+  return true;
+}
+
+void VinEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Paste)) {
+    insertPasted(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+    event->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void VinEdit::mouseReleaseEvent(QMouseEvent* event) {
+  // The middle button pastes the X11 primary selection.
+  if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+    deselect();
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    insertPasted(QGuiApplication::clipboard()->text(QClipboard::Selection));
+    event->accept();
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(event);
+}
+
+void VinEdit::contextMenuEvent(QContextMenuEvent* event) {
+  const std::unique_ptr<QMenu> menu(createStandardContextMenu());
+  // The menu's "Paste" (the entry showing the paste shortcut) goes by the same rule as Ctrl+V.
+  const QString pasteKeys =
+      QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+  for (QAction* action : menu->actions()) {
+    if (!action->text().endsWith(pasteKeys)) continue;
+    action->disconnect();
+    action->setObjectName(QStringLiteral("edit-paste"));
+    connect(action, &QAction::triggered, this,
+            [this] { insertPasted(QGuiApplication::clipboard()->text(QClipboard::Clipboard)); });
+  }
+  menu->exec(event->globalPos());
+}
+
+void VinEdit::dropEvent(QDropEvent* event) {
+  if (event->mimeData()->hasText()) {
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    insertPasted(event->mimeData()->text());
+    event->acceptProposedAction();
+    return;
+  }
+  QLineEdit::dropEvent(event);
 }
 
 void VinEdit::focusInEvent(QFocusEvent* event) {

@@ -5,9 +5,10 @@
 namespace gmvin {
 
 // The VIN field: every letter that enters it (typed, pasted or set by the program) is turned into
-// upper case; typing and pasting take only printable ASCII and at most 17 characters (pasted text
-// with anything else is refused whole); no input method; the whole text is selected when the
-// focus arrives by the keyboard or by the program, not by a click.
+// upper case; typing takes only printable ASCII and at most 17 characters; pasted or dropped text
+// goes in by the VIN input rule (VinText::clean: blanks and line ends around it dropped), and is
+// refused whole when it is not printable ASCII then; no input method; the whole text is selected
+// when the focus arrives by the keyboard or by the program, not by a click.
 class VinEdit : public QLineEdit {
   Q_OBJECT
 
@@ -16,8 +17,16 @@ class VinEdit : public QLineEdit {
 
   explicit VinEdit(QWidget* parent = nullptr);
 
+  // Puts `pasted` in at the caret (over the selection) as the VIN input rule takes it; false
+  // when the rule refuses it, which leaves the field as it was.
+  bool insertPasted(const QString& pasted);
+
  protected:
   void focusInEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void upperCase(const QString& text);

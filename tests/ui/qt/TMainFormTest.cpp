@@ -3,10 +3,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 #include "Clipboard.h"
@@ -49,6 +53,41 @@ class FakeClipboard : public Clipboard {
 
 QString toQString(std::string_view s) {
   return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+struct Ink {
+  int top = -1;
+  int bottom = -1;
+  int pixels = 0;
+};
+
+int darkPixels(const QImage& image, const QRect& rect) {
+  int count = 0;
+  for (int y = rect.top(); y <= rect.bottom(); ++y)
+    for (int x = rect.left(); x <= rect.right(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) ++count;
+  return count;
+}
+
+// The dark rows of `text` drawn as a value label draws it into `box`, without any clipping, on
+// an image three boxes high.
+Ink inkOf(const QFont& font, const QRect& box, const QString& text,
+          const QColor& background = Qt::white, const QColor& color = Qt::black) {
+  QImage image(box.width(), box.height() * 3, QImage::Format_RGB32);
+  image.fill(background);
+  {
+    QPainter painter(&image);
+    ValueLabel::drawText(painter, box, font, text, color);
+  }
+  Ink ink;
+  for (int y = 0; y < image.height(); ++y) {
+    const int dark = darkPixels(image, QRect(0, y, image.width(), 1));
+    if (dark == 0) continue;
+    if (ink.top < 0) ink.top = y;
+    ink.bottom = y;
+    ink.pixels += dark;
+  }
+  return ink;
 }
 
 const char* const kCar = "2G1FP32K0V2139565";
@@ -231,16 +270,43 @@ class TMainFormTest : public QObject {
     const Paste pastes[] = {
         {QStringLiteral("1gcec14w6tz228585-and-more"), QStringLiteral("1GCEC14W6TZ228585")},
         {QString(1 << 20, QLatin1Char('a')), QString(17, QLatin1Char('A'))},
-        {QStringLiteral("ABC\tDEF"), QString()},  // control characters: refused
+        {QStringLiteral("1gcec14w6tz228585\t\r\n"), QStringLiteral("1GCEC14W6TZ228585")},
+        {QStringLiteral(" \t2g1fp32k0v2139565\n"), QStringLiteral("2G1FP32K0V2139565")},
+        {QStringLiteral("ABC\tDEF"), QString()},  // a tab inside: refused
         {QStringLiteral("ＡＢＣ"), QString()},    // not ASCII: refused
         {QStringLiteral("1g \"#-"), QStringLiteral("1G \"#-")},
     };
-    for (const Paste& p : pastes) {
-      edit->clear();
-      QGuiApplication::clipboard()->setText(p.clip);
-      edit->paste();
-      QCOMPARE(edit->text(), p.result);
+    // Ctrl+V, Shift+Insert and the context menu's "Paste" go by the same rule.
+    const std::function<void()> ways[] = {
+        [edit] { QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier); },
+        [edit] { QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier); },
+        [edit] {
+          QTimer::singleShot(0, [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu != nullptr);
+            for (QAction* action : menu->actions()) {
+              if (action->objectName() == QLatin1String("edit-paste")) action->trigger();
+            }
+            menu->close();
+          });
+          QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                  edit->mapToGlobal(QPoint(5, 5)));
+          QApplication::sendEvent(edit, &event);
+        },
+    };
+    for (const auto& way : ways) {
+      for (const Paste& p : pastes) {
+        edit->clear();
+        QGuiApplication::clipboard()->setText(p.clip);
+        way();
+        QCOMPARE(edit->text(), p.result);
+      }
     }
+    edit->setText(QStringLiteral("OLD"));
+    edit->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("ABC\tDEF"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QStringLiteral("OLD"));  // a refused paste loses nothing
     edit->setText(QString::fromLatin1(form::kSampleVin.data(),
                                       form::kSampleVin.size()));  // set by the program
     QCOMPARE(edit->text(), QStringLiteral("2G1FP32K0V2139565"));
@@ -364,6 +430,48 @@ class TMainFormTest : public QObject {
       seen << QApplication::focusWidget()->objectName();
     }
     QCOMPARE(seen, tabOrder);
+  }
+
+  // Every value label shows its whole line: descenders, commas and the mnemonic underline lie
+  // inside the 12-pixel box, and the box cuts no ink off.
+  void valueLabelsShowTheWholeText() {
+    auto* label = get<ValueLabel>("Label_11C");
+    QCOMPARE(label->height(), 12);
+    const QString texts[] = {QStringLiteral("gjpqy,()_"), QStringLiteral("R&D"),
+                             QStringLiteral("Fort Wayne, IN / Spring Hill, TN"),
+                             QStringLiteral("[|]{}$@"), QStringLiteral("不明カマロ")};
+    for (const int px : {12, 18}) {  // 18: the window font at 144 pixels per inch
+      QFont font = label->font();
+      font.setPixelSize(px);
+      const QRect box(0, px, 345, px);  // with a box's height of room above and below
+      for (const QString& text : texts) {
+        const Ink ink = inkOf(font, box, text);
+        // At 18 px the top of "$" and the underline need 19 rows together: the top row goes.
+        const int spareTop = px == 18 && text.contains(QLatin1Char('$')) ? 1 : 0;
+        QVERIFY2(ink.top >= box.top() - spareTop && ink.bottom <= box.bottom(),
+                 qPrintable(QStringLiteral("%1 at %2 px: ink rows %3..%4 outside %5..%6")
+                                .arg(text)
+                                .arg(px)
+                                .arg(ink.top)
+                                .arg(ink.bottom)
+                                .arg(box.top())
+                                .arg(box.bottom())));
+      }
+      // What hangs below the baseline is drawn: descenders and the underline reach lower.
+      QVERIFY(inkOf(font, box, QStringLiteral("gjpqy")).bottom >
+              inkOf(font, box, QStringLiteral("ahxz")).bottom);
+      QVERIFY(inkOf(font, box, QStringLiteral("R&D")).bottom >
+              inkOf(font, box, QStringLiteral("RD")).bottom);
+    }
+    // The label on screen draws that same ink, none of it cut by its box.
+    for (const QString& text : texts) {
+      label->setText(text);
+      const QImage shown = label->grab().toImage();
+      const Ink whole = inkOf(label->font(), QRect(0, 12, label->width(), 12), text,
+                              label->palette().color(label->backgroundRole()),
+                              label->palette().color(label->foregroundRole()));
+      QCOMPARE(darkPixels(shown, shown.rect()), whole.pixels);
+    }
   }
 
   void layout() {
