@@ -19,7 +19,9 @@ struct BatchRecord {
     kCheckDigit,  // position 9 is not the expected check character
   };
 
-  std::string vin;  // cleaned as the window's field would take it (VinText::clean)
+  // The VIN cleaned as the window's field would take it (VinText::clean), shown as valid UTF-8
+  // text without control characters (see BatchDecoder::shown).
+  std::string vin;
   Status status = Status::kOk;
   char expected = 0;                     // the expected check character, for kCheckDigit
   std::vector<std::string> suggestions;  // corrections that would pass, for kCheckDigit
@@ -28,16 +30,30 @@ struct BatchRecord {
 };
 
 // Decodes VINs one after another against one table, as the window would: the same check, the
-// same decoder and the same texts. The table is asked once per section and key.
+// same decoder and the same texts. The table is asked once per section and key. One decoder
+// serves one thread; decoders on several threads may share one table that nothing changes.
 class BatchDecoder {
  public:
   static constexpr std::size_t kMaxSuggestions = 5;
 
   explicit BatchDecoder(const TableLookup& table) : memo_(table) {}
 
-  // Decodes the VIN on one line into `record`, reusing its storage. Answers false, leaving the
-  // record as it was, for a line that holds nothing but blanks: it is no VIN.
+  // Judges the VIN on one line into `record` (its VIN, status, expected check character,
+  // suggestions and system), reusing its storage, without filling its fields. Answers false,
+  // leaving the record as it was, for a line that holds nothing but blanks: it is no VIN.
+  bool check(std::string_view line, BatchRecord& record) const;
+
+  // Fills the fields and captions of a record that check() found kOk, as the window fills its own.
+  void fill(BatchRecord& record) const;
+
+  // check(), then fill() for a VIN that passed.
   bool decode(std::string_view line, BatchRecord& record) const;
+
+  // `text` as a record shows it, so that every output format stays valid whatever a line held:
+  // each sequence that is not UTF-8 becomes U+FFFD, and each control character (U+0000 to U+001F
+  // and U+007F: NUL, tab, CR, ...) its visible stand-in from the Control Pictures block (U+2400
+  // to U+241F, U+2421), so a VIN never breaks a line, a cell or a string. Printable ASCII stays.
+  static std::string shown(std::string_view text);
 
  private:
   MemoTable memo_;

@@ -11,6 +11,11 @@
 #else
 #include <unistd.h>
 #endif
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
+#include <thread>
 
 namespace gmvin::BatchPlatform {
 
@@ -110,5 +115,20 @@ bool stderrIsTerminal() {
 }
 
 #endif
+
+unsigned usableCores() {
+#if defined(__linux__)
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+    return static_cast<unsigned>(CPU_COUNT(&set));
+  }
+#endif
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores > 0 ? cores : 1;
+}
+
+void showError(const std::string& text) {
+  std::fputs(text.c_str(), stderr);
+}
 
 }  // namespace gmvin::BatchPlatform

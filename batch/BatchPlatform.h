@@ -26,4 +26,10 @@ std::string programFolder();
 // Whether standard error is a terminal or console, where a progress line helps.
 bool stderrIsTerminal();
 
+// The cores this process may run on (its affinity where the system tells), at least 1.
+unsigned usableCores();
+
+// Shows `text` (UTF-8, with its own line ends) on standard error.
+void showError(const std::string& text);
+
 }  // namespace gmvin::BatchPlatform

@@ -1,33 +1,60 @@
 #include "LineReader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace gmvin {
 
+std::size_t LineReader::cutPoint(std::string_view line) {
+  // A lead byte among the last three kept bytes whose character would reach past the cut.
+  for (std::size_t back = 1; back <= 3; ++back) {
+    const auto c = static_cast<unsigned char>(line[kMaxLine - back]);
+    if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return length > back ? kMaxLine - back : kMaxLine;
+  }
+  return kMaxLine;
+}
+
 bool LineReader::next(std::string& line) {
   line.clear();
+  if (!appendNext(line)) return false;
+  line.pop_back();
+  return true;
+}
+
+bool LineReader::appendNext(std::string& lines) {
+  const std::size_t start = lines.size();
   bool any = false;
   for (;;) {
     if (begin_ == end_) {
-      if (done_) return any;
+      if (done_) break;
       end_ = std::fread(buffer_.data(), 1, buffer_.size(), stream_);
       begin_ = 0;
       if (end_ == 0) {
         done_ = true;
-        return any;
+        break;
       }
     }
     any = true;
-    const char* start = buffer_.data() + begin_;
-    const auto* newline = static_cast<const char*>(std::memchr(start, '\n', end_ - begin_));
-    const std::size_t length = newline ? static_cast<std::size_t>(newline - start) : end_ - begin_;
-    if (line.size() < kMaxLine) line.append(start, std::min(length, kMaxLine - line.size()));
+    const char* from = buffer_.data() + begin_;
+    const auto* newline = static_cast<const char*>(std::memchr(from, '\n', end_ - begin_));
+    const std::size_t length = newline ? static_cast<std::size_t>(newline - from) : end_ - begin_;
+    // One byte past the limit is kept, to tell a cut line.
+    const std::size_t kept = lines.size() - start;
+    if (kept <= kMaxLine) lines.append(from, std::min(length, kMaxLine + 1 - kept));
     begin_ += length;
     if (newline) {
       ++begin_;
-      return true;
+      break;
     }
   }
+  if (!any) return false;
+  if (lines.size() - start > kMaxLine) {
+    lines.resize(start + cutPoint(std::string_view(lines).substr(start)));
+  }
+  lines += '\n';
+  return true;
 }
 
 }  // namespace gmvin

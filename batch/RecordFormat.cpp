@@ -6,14 +6,14 @@
 #include <cstring>
 
 #include "ClipboardRecord.h"
-#include "TextEncoding.h"
 
 namespace gmvin {
 namespace {
 
 using Status = BatchRecord::Status;
 
-std::string reasonOf(const BatchRecord& r) {
+// Why the VIN failed, written into `buffer` where it needs the expected character.
+std::string_view reasonOf(const BatchRecord& r, std::array<char, 32>& buffer) {
   switch (r.status) {
     case Status::kOk:
       return {};
@@ -21,8 +21,12 @@ std::string reasonOf(const BatchRecord& r) {
       return "length";
     case Status::kCharacters:
       return "characters";
-    case Status::kCheckDigit:
-      return std::string("check digit, expected ") + r.expected;
+    case Status::kCheckDigit: {
+      constexpr std::string_view kText = "check digit, expected ";
+      std::copy(kText.begin(), kText.end(), buffer.begin());
+      buffer[kText.size()] = r.expected;
+      return {buffer.data(), kText.size() + 1};
+    }
   }
   return {};
 }
@@ -201,77 +205,103 @@ void RecordFormat::header(std::string& out) const {
   out += kind_ == Kind::kTsv ? "\n" : "\r\n";
 }
 
-void RecordFormat::write(const BatchRecord& r, std::string& out) {
+std::string_view RecordFormat::separator() const {
+  return kind_ == Kind::kText ? "\r\n" : "";
+}
+
+void RecordFormat::key(std::size_t column, std::string& out) {
+  out += column == 0 ? "{" : ",";
+  appendJsonString(columns()[column], out);
+  out += ':';
+}
+
+void RecordFormat::value(std::string_view text, std::string& out) const {
+  if (kind_ == Kind::kJson)
+    appendJsonString(text, out);
+  else
+    cell(text, out);
+}
+
+void RecordFormat::writeHead(const BatchRecord& r, std::string& out) const {
+  const bool json = kind_ == Kind::kJson;
+  const char separator = kind_ == Kind::kTsv ? '\t' : ',';
   const bool ok = r.status == Status::kOk;
-  const std::string_view system = !ok                                         ? ""
-                                  : r.system == PositionDecoder::System::kCar ? "car"
-                                                                              : "truck";
-
-  if (kind_ == Kind::kText) {
-    if (!first_) out += "\r\n";
-    first_ = false;
-    if (ok) {
-      out += ClipboardRecord::build([&r](std::string_view name) { return r.window.textOf(name); });
-      return;
-    }
-    out += "VIN(17digit):" + r.vin + "\r\n";
-    out += "INVALID: " + reasonOf(r) + "\r\n";
-    out += "SUGGESTIONS (unverified): " + joined(r.suggestions) + "\r\n";
-    return;
-  }
-
-  if (kind_ == Kind::kJson) {
-    const auto key = [&](std::size_t column) {
-      out += column == 0 ? "{" : ",";
-      appendJsonString(columns()[column], out);
-      out += ':';
-    };
-    key(0);
-    // Only a VIN refused for its characters can hold bytes that are not UTF-8.
-    appendJsonString(r.status == Status::kCharacters ? TextEncoding::repairUtf8(r.vin) : r.vin,
-                     out);
-    key(1);
-    appendJsonString(ok ? "ok" : "invalid", out);
-    key(2);
-    appendJsonString(reasonOf(r), out);
-    key(3);
+  if (json) key(0, out);
+  value(r.vin, out);
+  json ? key(1, out) : void(out += separator);
+  value(ok ? "ok" : "invalid", out);
+  json ? key(2, out) : void(out += separator);
+  std::array<char, 32> buffer;
+  value(reasonOf(r, buffer), out);
+  if (json) {
+    key(3, out);
     out += '[';
     for (std::size_t i = 0; i < r.suggestions.size(); ++i) {
       if (i > 0) out += ',';
       appendJsonString(r.suggestions[i], out);
     }
     out += ']';
-    key(4);
-    if (ok)
-      appendJsonString(system, out);
-    else
-      out += "null";
-    for (std::size_t i = 0; i < RecordWindow::kFields; ++i) {
-      key(5 + i);
+  } else {
+    out += separator;
+    if (!r.suggestions.empty()) cell(joined(r.suggestions), out);
+  }
+}
+
+void RecordFormat::writeFields(const BatchRecord& r, std::string& out) const {
+  const bool json = kind_ == Kind::kJson;
+  const char separator = kind_ == Kind::kTsv ? '\t' : ',';
+  const bool ok = r.status == Status::kOk;
+  const std::string_view system = !ok                                         ? ""
+                                  : r.system == PositionDecoder::System::kCar ? "car"
+                                                                              : "truck";
+  for (std::size_t i = 0; i + 1 < kColumns - 4; ++i) {  // SYSTEM and all fields but the last
+    const std::string_view text = i == 0 ? system : std::string_view(r.window.texts[i - 1]);
+    if (json) {
+      key(4 + i, out);
       if (ok)
-        appendJsonString(r.window.texts[i], out);
+        appendJsonString(text, out);
       else
         out += "null";
+    } else {
+      out += separator;
+      if (ok) cell(text, out);
     }
+  }
+}
+
+void RecordFormat::writeTail(const BatchRecord& r, std::string_view last, std::string& out) const {
+  const bool ok = r.status == Status::kOk;
+  if (kind_ == Kind::kJson) {
+    key(kColumns - 1, out);
+    if (ok)
+      appendJsonString(last, out);
+    else
+      out += "null";
     out += "}\n";
     return;
   }
-
-  const char separator = kind_ == Kind::kTsv ? '\t' : ',';
-  cell(r.vin, out);
-  out += separator;
-  cell(ok ? "ok" : "invalid", out);
-  out += separator;
-  cell(reasonOf(r), out);
-  out += separator;
-  cell(joined(r.suggestions), out);
-  out += separator;
-  cell(system, out);
-  for (std::size_t i = 0; i < RecordWindow::kFields; ++i) {
-    out += separator;
-    if (ok) cell(r.window.texts[i], out);
-  }
+  out += kind_ == Kind::kTsv ? '\t' : ',';
+  if (ok) cell(last, out);
   out += kind_ == Kind::kTsv ? "\n" : "\r\n";
+}
+
+void RecordFormat::write(const BatchRecord& r, std::string& out) const {
+  if (kind_ == Kind::kText) {
+    if (r.status == Status::kOk) {
+      out += ClipboardRecord::build([&r](std::string_view name) { return r.window.textOf(name); });
+      return;
+    }
+    out += "VIN(17digit):" + r.vin + "\r\n";
+    std::array<char, 32> buffer;
+    out += "INVALID: ";
+    out += reasonOf(r, buffer);
+    out += "\r\n";
+    out += "SUGGESTIONS (unverified): " + joined(r.suggestions) + "\r\n";
+    return;
+  }
+  writeHead(r, out);
+  writeFields(r, out);
+  writeTail(r, r.window.texts[RecordWindow::kFields - 1], out);
 }
 
 }  // namespace gmvin

@@ -33,14 +33,29 @@ class RecordFormat {
   // Appends the header line (tsv and csv only; nothing for the others).
   void header(std::string& out) const;
 
-  // Appends the record of one VIN.
-  void write(const BatchRecord& record, std::string& out);
+  // Appends the record of one VIN. Consecutive records are joined by separator().
+  void write(const BatchRecord& record, std::string& out) const;
+
+  // What goes between two records: the empty line of the text format, nothing for the others.
+  std::string_view separator() const;
+
+  // Whether write() is writeHead(), writeFields() and writeTail() in turn (all but text), so that
+  // the middle part of a VIN that passed may be written once and reused for others like it.
+  bool splits() const { return kind_ != Kind::kText; }
+
+  // The columns VIN, STATUS, REASON and SUGGESTIONS.
+  void writeHead(const BatchRecord& record, std::string& out) const;
+  // SYSTEM and every field but the last, the sequential number.
+  void writeFields(const BatchRecord& record, std::string& out) const;
+  // The last field, given as `last`, and the end of the record.
+  void writeTail(const BatchRecord& record, std::string_view last, std::string& out) const;
 
  private:
   void cell(std::string_view text, std::string& out) const;
+  void value(std::string_view text, std::string& out) const;
+  static void key(std::size_t column, std::string& out);
 
   Kind kind_;
-  bool first_ = true;
 };
 
 }  // namespace gmvin

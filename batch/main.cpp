@@ -1,26 +1,26 @@
 // gmvin-batch: decodes a list of VINs with gmvin's decode table, without a window.
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "BatchDecoder.h"
 #include "BatchPlatform.h"
+#include "BatchRun.h"
 #include "DecodeTable.h"
-#include "LineReader.h"
 #include "RecordFormat.h"
+
+namespace platform = gmvin::BatchPlatform;
 
 namespace {
 
-using gmvin::BatchDecoder;
-using gmvin::BatchRecord;
+using gmvin::BatchRun;
 using gmvin::RecordFormat;
 
 constexpr const char* kUsage =
     "Usage: gmvin-batch [--table FILE] [--format tsv|csv|json|text] [--header|--no-header]\n"
-    "                   [FILE ...]\n"
+    "                   [--jobs N] [FILE ...]\n"
     "Decodes the VINs in the FILEs (or standard input, also for \"-\"), one per line, with\n"
     "gmvin's decode table, and writes one record per VIN to standard output.\n"
     "\n"
@@ -28,48 +28,32 @@ constexpr const char* kUsage =
     "  --format KIND  tsv (default), csv, json (JSON Lines) or text (the window's record)\n"
     "  --header       a header line first (the default for tsv and csv)\n"
     "  --no-header    no header line\n"
+    "  --jobs N       decode on N threads (default: every core this program may use; at most\n"
+    "                 64); the output is the same for any N\n"
     "  --help         this text\n"
     "  --version      the version\n"
     "\n"
     "Blanks around a VIN are dropped and letters upper-cased; blank lines are skipped.\n"
     "Exit status: 0 when every VIN passed the check, 1 when some did not, 2 on a usage error,\n"
-    "a missing table or an unreadable input file.\n";
+    "a missing table, an unreadable input file or an output that cannot be written.\n";
 
-// Output in large blocks.
-class Output {
- public:
-  ~Output() { flush(); }
-  std::string& buffer() { return buffer_; }
-  void maybeFlush() {
-    if (buffer_.size() >= (1u << 16)) flush();
-  }
-  void flush() {
-    if (!buffer_.empty() &&
-        std::fwrite(buffer_.data(), 1, buffer_.size(), stdout) != buffer_.size()) {
-      failed_ = true;
-    }
-    buffer_.clear();
-  }
-  bool failed() { return failed_ || std::fflush(stdout) != 0; }
-
- private:
-  std::string buffer_;
-  bool failed_ = false;
-};
+void error(const std::string& text) {
+  platform::showError("gmvin-batch: " + text + "\n");
+}
 
 int usageError(const std::string& message) {
-  std::fprintf(stderr, "gmvin-batch: %s\n%s", message.c_str(),
-               "Try 'gmvin-batch --help' for more information.\n");
+  error(message + "\nTry 'gmvin-batch --help' for more information.");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  gmvin::BatchPlatform::prepareStreams();
-  const std::vector<std::string> args = gmvin::BatchPlatform::arguments(argc, argv);
+  platform::prepareStreams();
+  const std::vector<std::string> args = platform::arguments(argc, argv);
   std::string tablePath;
-  RecordFormat::Kind kind = RecordFormat::Kind::kTsv;
+  BatchRun::Options options;
+  options.jobs = std::min(platform::usableCores(), BatchRun::kMaxJobs);
   int header = -1;  // -1: the format's default
   std::vector<std::string> inputs;
   bool onlyFiles = false;
@@ -89,10 +73,12 @@ int main(int argc, char* argv[]) {
       header = 1;
     } else if (arg == "--no-header") {
       header = 0;
-    } else if (arg == "--table" || arg == "--format" || arg.rfind("--table=", 0) == 0 ||
-               arg.rfind("--format=", 0) == 0) {
-      std::string value;
+    } else if (arg == "--table" || arg == "--format" || arg == "--jobs" ||
+               arg.rfind("--table=", 0) == 0 || arg.rfind("--format=", 0) == 0 ||
+               arg.rfind("--jobs=", 0) == 0) {
       const auto equals = arg.find('=');
+      const std::string name = arg.substr(0, equals);
+      std::string value;
       if (equals != std::string::npos) {
         value = arg.substr(equals + 1);
       } else if (i + 1 < args.size()) {
@@ -100,72 +86,57 @@ int main(int argc, char* argv[]) {
       } else {
         return usageError(arg + " needs a value");
       }
-      if (arg.rfind("--table", 0) == 0) {
+      if (name == "--table") {
         tablePath = value;
-      } else if (!RecordFormat::parse(value, kind)) {
-        return usageError("unknown format '" + value + "' (tsv, csv, json or text)");
+      } else if (name == "--format") {
+        if (!RecordFormat::parse(value, options.kind)) {
+          return usageError("unknown format '" + value + "' (tsv, csv, json or text)");
+        }
+      } else {
+        unsigned jobs = 0;
+        const auto [end, problem] =
+            std::from_chars(value.data(), value.data() + value.size(), jobs);
+        if (problem == std::errc::result_out_of_range && end == value.data() + value.size()) {
+          jobs = BatchRun::kMaxJobs;
+        } else if (problem != std::errc() || end != value.data() + value.size() || jobs == 0) {
+          return usageError("--jobs needs a whole number from 1 on, not '" + value + "'");
+        }
+        options.jobs = std::min(jobs, BatchRun::kMaxJobs);
       }
     } else {
       return usageError("unknown option '" + arg + "'");
     }
   }
   if (inputs.empty()) inputs.push_back("-");
+  options.header = header != 0 && (options.kind == RecordFormat::Kind::kTsv ||
+                                   options.kind == RecordFormat::Kind::kCsv);
 
-  if (tablePath.empty()) {
-    tablePath = gmvin::BatchPlatform::programFolder() + "gmvin.ini";
-  }
+  if (tablePath.empty()) tablePath = platform::programFolder() + "gmvin.ini";
   if (!gmvin::DecodeTable::exists(tablePath)) {
-    std::fprintf(stderr, "gmvin-batch: no decode table at %s (Iniファイルがありません)\n",
-                 tablePath.c_str());
+    error("no decode table at " + tablePath + " (Iniファイルがありません)");
     return 2;
   }
   const gmvin::DecodeTable table(tablePath);
-  const BatchDecoder decoder(table);
-  RecordFormat format(kind);
-  Output out;
-  if (header != 0 && (kind == RecordFormat::Kind::kTsv || kind == RecordFormat::Kind::kCsv)) {
-    format.header(out.buffer());
-  }
 
-  const bool progress = gmvin::BatchPlatform::stderrIsTerminal();
-  std::size_t count = 0;
-  bool anyFailed = false;
-  bool inputError = false;
-  std::string line;
-  BatchRecord record;
-  for (const std::string& input : inputs) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(nullptr, std::fclose);
-    std::FILE* stream = stdin;
-    if (input != "-") {
-      file.reset(gmvin::BatchPlatform::openInput(input));
-      if (!file) {
-        std::fprintf(stderr, "gmvin-batch: cannot read %s: %s\n", input.c_str(),
-                     std::strerror(errno));
-        inputError = true;
-        continue;
-      }
-      stream = file.get();
-    }
-    gmvin::LineReader reader(stream);
-    while (reader.next(line)) {
-      if (!decoder.decode(line, record)) continue;
-      anyFailed |= record.status != BatchRecord::Status::kOk;
-      format.write(record, out.buffer());
-      out.maybeFlush();
-      if (progress && ++count % 1000000 == 0) {
-        std::fprintf(stderr, "\rgmvin-batch: %zu VINs", count);
-      }
-    }
-    if (reader.failed()) {
-      std::fprintf(stderr, "gmvin-batch: error reading %s\n", input.c_str());
-      inputError = true;
-    }
+  BatchRun::Io io;
+  io.open = platform::openInput;
+  io.message = error;
+  const bool progress = platform::stderrIsTerminal();
+  if (progress) {
+    io.progress = [](std::size_t records) {
+      platform::showError("\rgmvin-batch: " + std::to_string(records) + " VINs");
+    };
   }
-  if (progress && count >= 1000000) std::fputc('\n', stderr);
-  out.flush();
-  if (out.failed()) {
-    std::fprintf(stderr, "gmvin-batch: cannot write the output\n");
-    return 2;
+  const BatchRun::Outcome outcome = BatchRun::run(table, options, inputs, io);
+  if (progress && outcome.records >= 1000000) platform::showError("\n");
+  switch (outcome.output) {
+    case BatchRun::Outcome::Output::kWritten:
+      break;
+    case BatchRun::Outcome::Output::kBrokenPipe:
+      return 141;  // as if ended by SIGPIPE, quietly: whoever read the output has gone
+    case BatchRun::Outcome::Output::kFailed:
+      error("cannot write the output");
+      return 2;
   }
-  return inputError ? 2 : anyFailed ? 1 : 0;
+  return outcome.inputError ? 2 : outcome.anyFailed ? 1 : 0;
 }

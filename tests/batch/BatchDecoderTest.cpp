@@ -56,7 +56,7 @@ TEST(BatchDecoderTest, NormalizesAndJudgesLikeTheWindow) {
       {"2G1FP32K0V21395655", "2G1FP32K0V21395655", BatchRecord::Status::kLength},
       {"2G1FP32K0V2139\x01"
        "65",
-       "2G1FP32K0V2139\x01"
+       "2G1FP32K0V2139\u2401"
        "65",
        BatchRecord::Status::kCharacters},
       {"2G1FP32K0V2139\xC3\xA9"

@@ -7,6 +7,8 @@ import csv
 import io
 import json
 import os
+import random
+import signal
 import subprocess
 import sys
 import tempfile
@@ -29,7 +31,39 @@ EXPECTED_VINS = ["2G1FP32K0V2139565", "1GCEC14W6TZ228585", "2GCEC19Z0S1245490",
 
 
 def run(*args, stdin="\n".join(VINS) + "\n"):
-    return subprocess.run([*EMULATOR, BATCH, *args], input=stdin.encode(), capture_output=True)
+    data = stdin if isinstance(stdin, bytes) else stdin.encode()
+    return subprocess.run([*EMULATOR, BATCH, *args], input=data, capture_output=True)
+
+
+def mixed_lines(count):
+    """Lines of every kind: VINs that pass (few models, so records repeat), check digit failures,
+    lower case, blanks around, blank lines, short and long lines, bytes that are not UTF-8, control
+    characters, CR LF ends, and now and then a line far beyond the line cap."""
+    rnd = random.Random(12)
+    models = [v.strip().upper().encode() for v in VINS if len(v.strip()) == 17]
+    kinds = [
+        lambda v: v,
+        lambda v: v.lower(),
+        lambda v: b"  " + v + b"\t\r",
+        lambda v: v[:8] + (b"2" if v[8:9] == b"1" else b"1") + v[9:],
+        lambda v: b"",
+        lambda v: v[:rnd.randrange(17)],
+        lambda v: v + b"9",
+        lambda v: v[:15] + b"\xe9",               # Latin-1
+        lambda v: v[:16] + b"\x00",
+        lambda v: v[:5] + b"\x1b\x7f" + v[7:],
+        lambda v: v[:3] + "テ".encode() + v[6:],   # UTF-8 that is no VIN
+        lambda v: v[:10] + b"\x83\x65" + v[11:],  # CP932
+    ]
+    out = bytearray()
+    for i in range(count):
+        v = rnd.choice(models)
+        v = v[:11] + bytes(rnd.choice(b"0123456789") for _ in range(6))
+        line = rnd.choice(kinds)(v)
+        if i % 20000 == 7:
+            line = "字".encode() * 2000  # cut at the line cap
+        out += line + (b"\r\n" if i % 5 == 0 else b"\n")
+    return bytes(out)
 
 
 def tsv_unescape(cell):
@@ -65,6 +99,25 @@ def parsed(fmt, table):
             if v is None:
                 r[k] = ""
     return result, records
+
+
+def records_of(fmt, data):
+    """The records of gmvin-batch's output `data` in `fmt`, each a dict by column name; the text
+    format as a list of its records' lines."""
+    text = data.decode("utf-8")  # strict: the output must be valid UTF-8
+    if fmt == "tsv":
+        lines = text.split("\n")
+        assert lines[-1] == ""
+        rows = [line.split("\t") for line in lines[:-1]]
+        assert all(len(r) == 20 for r in rows), "a record broke its line"
+        return [dict(zip(rows[0], [tsv_unescape(c) for c in r])) for r in rows[1:]]
+    if fmt == "csv":
+        rows = list(csv.reader(io.StringIO(text, newline=""), strict=True))
+        assert all(len(r) == 20 for r in rows)
+        return [dict(zip(rows[0], r)) for r in rows[1:]]
+    if fmt == "json":
+        return [json.loads(line) for line in text.split("\n")[:-1]]
+    return [record.split("\r\n") for record in text.split("\r\n\r\n")]
 
 
 class Formats(unittest.TestCase):
@@ -125,6 +178,115 @@ class Formats(unittest.TestCase):
                     self.assertEqual(run(*args).returncode, code)
             out = run("--table", SHIPPED, "--no-header", listed).stdout.decode().splitlines()
             self.assertEqual(len(out), 2)
+
+
+class AnyBytes(unittest.TestCase):
+    # Lines that are not UTF-8 or hold control characters, for each reason a VIN fails, and what
+    # the VIN column shows for them.
+    CASES = [
+        (b"CAF\xc9", "CAF\ufffd", "length"),                                # Latin-1
+        (b"\x83e\x83X\x83g", "\ufffdE\ufffdX\ufffdG", "length"),            # CP932
+        (b"2G1FP32K0V21395\xe3\x81", "2G1FP32K0V21395\ufffd", "characters"),  # a cut character
+        (b"2G1FP32K0V213956\xe9", "2G1FP32K0V213956\ufffd", "characters"),
+        (b"2G1FP32K0V213956\x00", "2G1FP32K0V213956\u2400", "characters"),  # NUL
+        (b"2G1FP32\rK0V2139565", "2G1FP32\u240dK0V2139565", "length"),      # CR inside
+        (b"2G1FP3\t2K0V213956", "2G1FP3\u24092K0V213956", "characters"),    # tab inside
+        (b"2G1FP32K0V213956\x1b", "2G1FP32K0V213956\u241b", "characters"),  # ESC
+        (b"\t2G1FP32K1V2139565\r", "2G1FP32K1V2139565", "check digit, expected 0"),
+        (b"\xef\xbb\xbf2G1FP32K0V2139565", "\ufeff2G1FP32K0V2139565", "length"),  # a BOM
+    ]
+
+    def test_every_format_stays_valid(self):
+        data = b"".join(line + b"\n" for line, _, _ in self.CASES)
+        for jobs in ("1", "3"):
+            for fmt in ("tsv", "csv", "json", "text"):
+                with self.subTest(fmt=fmt, jobs=jobs):
+                    result = run("--table", SHIPPED, "--format", fmt, "--jobs", jobs, stdin=data)
+                    self.assertEqual(result.returncode, 1)
+                    records = records_of(fmt, result.stdout)
+                    self.assertEqual(len(records), len(self.CASES))
+                    for record, (_, vin, reason) in zip(records, self.CASES):
+                        if fmt == "text":
+                            self.assertEqual(record[0], "VIN(17digit):" + vin)
+                            self.assertEqual(record[1], "INVALID: " + reason)
+                        else:
+                            self.assertEqual(record["VIN"], vin)
+                            self.assertEqual(record["REASON"], reason)
+
+    def test_line_cap_keeps_whole_characters(self):
+        line = "字".encode() * 2000  # 6000 bytes; the cap of 4096 falls inside a character
+        result = run("--table", SHIPPED, "--format", "json", stdin=line + b"\n")
+        record = json.loads(result.stdout)
+        self.assertEqual(record["VIN"], "字" * 1365)
+        self.assertEqual(record["REASON"], "length")
+
+
+class Jobs(unittest.TestCase):
+    def test_any_number_of_jobs_gives_the_same_bytes(self):
+        data = mixed_lines(100000)
+        with tempfile.TemporaryDirectory() as folder:
+            listed = os.path.join(folder, "vins.txt")
+            with open(listed, "wb") as f:
+                f.write(data)
+            for fmt in ("tsv", "csv", "json", "text"):
+                with self.subTest(fmt=fmt):
+                    one = run("--table", TRICKY, "--format", fmt, "--jobs", "1", stdin=data)
+                    self.assertEqual(one.returncode, 1)
+                    records_of(fmt, one.stdout)  # parses
+                    for args in (["--jobs", "8"], ["--jobs=3", listed], [listed, "-"]):
+                        many = run("--table", TRICKY, "--format", fmt, *args,
+                                   stdin=data if "-" in args or listed not in args else b"")
+                        self.assertEqual(many.returncode, 1)
+                        expected = one.stdout * 2 if "-" in args else one.stdout
+                        if "-" in args and fmt in ("tsv", "csv"):
+                            header = one.stdout.split(b"\n", 1)[0] + b"\n"
+                            expected = one.stdout + one.stdout[len(header):]
+                        elif "-" in args and fmt == "text":
+                            expected = one.stdout + b"\r\n" + one.stdout
+                        self.assertTrue(many.stdout == expected, f"{fmt} {args} differ")
+
+    @unittest.skipIf(EMULATOR, "signals and pipes of another system")
+    def test_closed_pipe_ends_quietly(self):
+        with tempfile.TemporaryFile() as data:
+            data.write(mixed_lines(20000) * 10)
+            for ignore in (False, True):  # killed by SIGPIPE, or told by the write that failed
+                for jobs in ("1", "8"):
+                    with self.subTest(ignore_sigpipe=ignore, jobs=jobs):
+                        data.seek(0)
+                        process = subprocess.Popen(
+                            [BATCH, "--table", SHIPPED, "--jobs", jobs], stdin=data,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            preexec_fn=(lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
+                            if ignore else None)
+                        self.assertEqual(len(process.stdout.read(1000)), 1000)
+                        process.stdout.close()
+                        self.assertIn(process.wait(timeout=60), (0, 141, -signal.SIGPIPE))
+                        self.assertEqual(process.stderr.read(), b"")
+                        process.stderr.close()
+
+    def test_unreadable_input_is_reported(self):
+        with tempfile.TemporaryDirectory() as folder:
+            listed = os.path.join(folder, "vins.txt")
+            with open(listed, "w") as f:
+                f.write("2G1FP32K0V2139565\n")
+            missing = os.path.join(folder, "missing.txt")
+            for jobs in ("1", "8"):
+                for bad, message in ((missing, "cannot read " + missing), (folder, "error reading")):
+                    with self.subTest(jobs=jobs, input=bad):
+                        result = run("--table", SHIPPED, "--jobs", jobs, "--no-header", bad, listed)
+                        self.assertEqual(result.returncode, 2)
+                        if EMULATOR:  # Windows cannot open a folder as a file at all
+                            message = message if bad == missing else "cannot read " + folder
+                        self.assertIn(message, result.stderr.decode())
+                        self.assertTrue(result.stdout.startswith(b"2G1FP32K0V2139565\tok"))
+
+    def test_jobs_must_be_a_number(self):
+        for value in ("0", "-1", "x", "", "2.5"):
+            with self.subTest(value=value):
+                result = run("--jobs", value, stdin="")
+                self.assertEqual(result.returncode, 2)
+                self.assertIn(b"--jobs", result.stderr)
+        self.assertEqual(run("--table", SHIPPED, "--jobs", "100000").returncode, 1)
 
 
 if __name__ == "__main__":

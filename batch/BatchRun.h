@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "RecordFormat.h"
+#include "TableLookup.h"
+
+namespace gmvin {
+
+// One run of gmvin-batch over its inputs: reads the lines, decodes them on `jobs` threads and
+// writes the records in input order, so that the output is the same byte for byte whatever the
+// number of jobs. The input is cut into chunks of lines, of which a fixed number is in flight at
+// any time, so memory stays flat however long the input is. The table is shared by all jobs and
+// only read.
+class BatchRun {
+ public:
+  // The most jobs a run takes; more are taken as this many.
+  static constexpr unsigned kMaxJobs = 64;
+
+  struct Options {
+    RecordFormat::Kind kind = RecordFormat::Kind::kTsv;
+    bool header = true;  // the header line first (tsv and csv only)
+    unsigned jobs = 1;   // 1 decodes on the calling thread alone
+  };
+
+  // Where the run reads and writes, and how it tells what happened.
+  struct Io {
+    std::FILE* in = stdin;  // for the input "-"
+    std::FILE* out = stdout;
+    // Opens an input file for reading in binary mode; nullptr (with errno set) when it cannot.
+    std::function<std::FILE*(const std::string& path)> open;
+    // Shows one line of error text (without its line end).
+    std::function<void(const std::string& text)> message;
+    // Called with the number of records written so far after every million; may be empty.
+    std::function<void(std::size_t records)> progress;
+  };
+
+  struct Outcome {
+    std::size_t records = 0;  // VINs written
+    bool anyFailed = false;   // some VIN did not pass the check
+    bool inputError = false;  // an input could not be opened or read (its message was shown)
+    enum class Output { kWritten, kBrokenPipe, kFailed } output = Output::kWritten;
+  };
+
+  // Decodes every line of `inputs` in turn ("-" is io.in) with `table`. An input that cannot be
+  // opened or read is reported through io.message and skipped. A broken output pipe (the reader
+  // went away) ends the run early without a message; another write error ends it too.
+  static Outcome run(const TableLookup& table, const Options& options,
+                     const std::vector<std::string>& inputs, const Io& io);
+};
+
+}  // namespace gmvin

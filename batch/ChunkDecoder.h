@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "BatchDecoder.h"
+#include "FieldCache.h"
+#include "RecordFormat.h"
+
+namespace gmvin {
+
+// Turns a run of input lines into their records: what one worker of gmvin-batch does with one
+// chunk of its input. The records of a chunk depend on nothing but its lines and the table, so
+// chunks may be decoded on several threads (one ChunkDecoder each) and their records put one
+// after the other in input order: the output is then exactly that of one decoder going through
+// the whole input.
+class ChunkDecoder {
+ public:
+  struct Result {
+    std::size_t records = 0;  // VINs, that is lines that are not blank
+    bool anyFailed = false;   // whether some VIN did not pass
+  };
+
+  // `cacheBytes` bounds the memory of the remembered records (see FieldCache).
+  ChunkDecoder(const TableLookup& table, RecordFormat::Kind kind, std::size_t cacheBytes);
+
+  // Appends to `out` the records of the VINs on `lines` (lines each ended by LF, as LineReader
+  // gives them), joined by the format's separator; nothing before the first.
+  Result decode(std::string_view lines, std::string& out);
+
+  // Appends the record of one line; false, appending nothing, for a blank line.
+  bool decodeLine(std::string_view line, std::string& out, bool& failed);
+
+ private:
+  BatchDecoder decoder_;
+  RecordFormat format_;
+  FieldCache cache_;
+  BatchRecord record_;
+  std::string fields_;
+};
+
+}  // namespace gmvin

@@ -1,0 +1,182 @@
+// What the batch decoder writes: text that stays valid whatever a line held, lines cut at a
+// character boundary, and records from the chunk decoder exactly as one plain decode writes them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "BatchDecoder.h"
+#include "ChunkDecoder.h"
+#include "DecodeTable.h"
+#include "LineReader.h"
+#include "RecordFormat.h"
+#include "TextEncoding.h"
+#include "Vin.h"
+#include "VinCheck.h"
+
+namespace gmvin {
+namespace {
+
+const std::string kShipped = GMVIN_SHIPPED_TABLE;
+const std::string kTricky = std::string(GMVIN_BATCH_FIXTURES) + "/tricky.ini";
+
+TEST(BatchOutputTest, ShownTextIsValidUtf8WithoutControlCharacters) {
+  const struct {
+    std::string text, shown;
+  } cases[] = {
+      {"2G1FP32K0V2139565", "2G1FP32K0V2139565"},
+      {"SHORT", "SHORT"},
+      {"Caf\xC3\xA9", "Caf\xC3\xA9"},  // UTF-8 stays
+      {"\x83\x65\x83\x58\x83\x67",
+       "\xEF\xBF\xBD"
+       "e\xEF\xBF\xBD"
+       "X\xEF\xBF\xBD"
+       "g"},                           // CP932
+      {"Caf\xE9", "Caf\xEF\xBF\xBD"},  // Latin-1
+      {"\xE3\x81", "\xEF\xBF\xBD"},    // a character cut short: one U+FFFD
+      {std::string("A\0B", 3),
+       "A\xE2\x90\x80"
+       "B"},  // NUL as U+2400
+      {"A\tB\rC\nD",
+       "A\xE2\x90\x89"
+       "B\xE2\x90\x8D"
+       "C\xE2\x90\x8A"
+       "D"},
+      {"\x1B[31m", "\xE2\x90\x9B[31m"},  // ESC as U+241B
+      {"\x7F", "\xE2\x90\xA1"},          // DEL as U+2421
+  };
+  for (const auto& c : cases) {
+    const std::string shown = BatchDecoder::shown(c.text);
+    EXPECT_EQ(shown, c.shown) << c.text;
+    EXPECT_TRUE(TextEncoding::isValidUtf8(shown)) << c.text;
+  }
+}
+
+// The lines LineReader gives for `bytes`.
+std::vector<std::string> linesOf(const std::string& bytes) {
+  std::FILE* file = std::tmpfile();
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::rewind(file);
+  LineReader reader(file);
+  std::vector<std::string> lines;
+  std::string line;
+  while (reader.next(line))
+    lines.push_back(line);
+  std::fclose(file);
+  return lines;
+}
+
+TEST(BatchOutputTest, LongLinesAreCutBeforeACharacterThatWouldNotFit) {
+  const std::size_t max = LineReader::kMaxLine;
+  const std::string e = "\xC3\xA9", ji = "\xE5\xAD\x97", emoji = "\xF0\x9F\x9A\x97";
+  const struct {
+    std::string line;
+    std::size_t kept;
+  } cases[] = {
+      {std::string(max, 'A'), max},
+      {std::string(max + 10, 'A'), max},
+      {std::string(max - 1, 'A') + e + "B", max - 1},  // é would straddle the cut
+      {std::string(max - 2, 'A') + e + "B", max},      // é ends at the cut
+      {std::string(max - 2, 'A') + ji + "B", max - 2},
+      {std::string(max - 1, 'A') + emoji, max - 1},
+      {std::string(max - 3, 'A') + emoji, max - 3},
+      {std::string(max + 5, '\x80'), max},  // no characters at all: cut anyway
+  };
+  for (const auto& c : cases) {
+    const auto lines = linesOf(c.line + "\nnext\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], c.line.substr(0, c.kept));
+    EXPECT_EQ(lines[1], "next");
+  }
+  // A last line without its LF counts; an empty stream has no line.
+  EXPECT_EQ(linesOf("a\n\nb"), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_TRUE(linesOf("").empty());
+}
+
+// Mixed lines: VINs of a few models (so that records repeat and are remembered), VINs with random
+// positions 4 to 8, check digit failures, lower case, blanks, blank lines and broken lines.
+std::string mixedLines(std::size_t count) {
+  const char* models[] = {"2G1FP32K0V2139565", "1GCEC14W6TZ228585", "2GCEC19Z0S1245490",
+                          "1G8ZF52801Z322733", "W06VR52R6WR227722"};
+  const std::string alphabet = "0123456789ABCDEFGHJKLMNPRSTUVWXYZ";
+  std::mt19937 random(7);
+  std::string lines;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string vin = models[random() % std::size(models)];
+    for (int p = 11; p < 17; ++p)
+      vin[p] = static_cast<char>('0' + random() % 10);
+    if (random() % 4 == 0) {
+      for (int p = 3; p < 8; ++p)
+        vin[p] = alphabet[random() % alphabet.size()];
+    }
+    if (random() % 3 == 0) vin[9] = alphabet[random() % alphabet.size()];
+    vin[8] = VinCheck::expectedCheckCharacter(*Vin::from(vin));
+    switch (random() % 12) {
+      case 0:
+        vin[8] = vin[8] == '1' ? '2' : '1';
+        break;
+      case 1:
+        vin = " " + vin + "\r";
+        break;
+      case 2:
+        vin[0] = static_cast<char>(vin[0] | 0x20);  // lower case for a letter
+        break;
+      case 3:
+        vin = "";
+        break;
+      case 4:
+        vin = vin.substr(0, 16) + "\xE9";
+        break;
+      case 5:
+        vin = vin.substr(0, 10);
+        break;
+      default:
+        break;
+    }
+    lines += vin + "\n";
+  }
+  return lines;
+}
+
+TEST(BatchOutputTest, ChunkDecoderWritesWhatOnePlainDecodeWrites) {
+  const std::string lines = mixedLines(3000);
+  for (const std::string& path : {kShipped, kTricky}) {
+    const DecodeTable table(path);
+    for (auto kind : {RecordFormat::Kind::kTsv, RecordFormat::Kind::kCsv, RecordFormat::Kind::kJson,
+                      RecordFormat::Kind::kText}) {
+      SCOPED_TRACE(path + " format " + std::to_string(static_cast<int>(kind)));
+      // The plain way: decode and write every line whole.
+      const RecordFormat format(kind);
+      std::string expected;
+      std::size_t records = 0;
+      std::size_t begin = 0;
+      const BatchDecoder decoder(table);
+      BatchRecord record;
+      while (begin < lines.size()) {
+        const std::size_t end = lines.find('\n', begin);
+        if (decoder.decode(std::string_view(lines).substr(begin, end - begin), record)) {
+          if (records++ > 0) expected += format.separator();
+          format.write(record, expected);
+        }
+        begin = end + 1;
+      }
+      // A small memory for remembered records, so that it fills and starts over.
+      ChunkDecoder chunks(table, kind, 16 << 10);
+      std::string out;
+      const ChunkDecoder::Result result = chunks.decode(lines, out);
+      EXPECT_EQ(result.records, records);
+      EXPECT_TRUE(result.anyFailed);
+      // Reported by the first line that differs: the whole output is large.
+      std::size_t same = 0;
+      while (same < out.size() && same < expected.size() && out[same] == expected[same])
+        ++same;
+      const std::size_t lineStart = expected.rfind('\n', same) + 1;
+      EXPECT_EQ(out.substr(lineStart, 400), expected.substr(lineStart, 400));
+      EXPECT_EQ(out.size(), expected.size());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gmvin
