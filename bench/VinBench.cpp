@@ -1,5 +1,5 @@
-// Where the time goes: the check, one whole Enter sequence against tables of several sizes, and
-// the batch decoder's records per second.
+// Where the time goes: the check and one whole Enter sequence against tables of several sizes
+// (the batch decoder's figures are in BatchBench.cpp).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,11 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "BatchDecoder.h"
 #include "DecodeTable.h"
 #include "EnterSequence.h"
 #include "FakeVinWindow.h"
-#include "RecordFormat.h"
 #include "Vin.h"
 #include "VinCheck.h"
 
@@ -102,23 +100,5 @@ void BM_Enter(benchmark::State& state) {
 }
 BENCHMARK(BM_Enter)->Arg(0)->Arg(1 << 20)->Arg(10 << 20)->Arg(20 << 20)->Unit(
     benchmark::kMicrosecond);
-
-// The batch decoder with TSV output, as gmvin-batch runs it, without the reading and writing.
-void BM_Batch(benchmark::State& state) {
-  const DecodeTable table(kShipped);
-  const BatchDecoder decoder(table);
-  RecordFormat format(RecordFormat::Kind::kTsv);
-  const auto vins = makeVins(4096);
-  BatchRecord record;
-  std::string out;
-  std::size_t i = 0;
-  for (auto _ : state) {
-    (void)decoder.decode(vins[i++ & 4095], record);
-    format.write(record, out);
-    if (out.size() > (1 << 16)) out.clear();
-  }
-  state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_Batch);
 
 }  // namespace
