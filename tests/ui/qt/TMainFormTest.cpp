@@ -4,11 +4,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -17,7 +22,9 @@
 #include "CommandGuard.h"
 #include "FontFaces.h"
 #include "FormLayout.h"
+#include "HintStyle.h"
 #include "MemoField.h"
+#include "MessageBoxPresenter.h"
 #include "MessagePresenter.h"
 #include "PlatformError.h"
 #include "SystemClipboard.h"
@@ -182,6 +189,30 @@ class TMainFormTest : public QObject {
                                   "MODEL YEAR:1996\r\n"
                                   "ASSEMBLY PLANT:Fort Wayne\r\n"
                                   "SEQUENTIAL NO.:228585\r\n"));
+  }
+
+  // The window's record and the batch decoder's text record are the same bytes for the same
+  // VIN and table: the captions, their order and the fields agree.
+  void recordMatchesTheBatchDecoder() {
+    const QString tables[] = {QStringLiteral(GMVIN_FIXTURES "/decode.ini"),
+                              QStringLiteral(GMVIN_SHIPPED_TABLE)};
+    for (const QString& table : tables) {
+      QFile::remove(dir_.filePath("gmvin.ini"));
+      QVERIFY(QFile::copy(table, dir_.filePath("gmvin.ini")));
+      for (const char* vin : {kCar, kTruck}) {
+        enter(vin);
+        QProcess batch;
+        batch.start(
+            QStringLiteral(GMVIN_BATCH),
+            {QStringLiteral("--format"), QStringLiteral("text"), QStringLiteral("--table"), table});
+        QVERIFY(batch.waitForStarted());
+        batch.write(QByteArray(vin) + '\n');
+        batch.closeWriteChannel();
+        QVERIFY(batch.waitForFinished());
+        QCOMPARE(batch.exitCode(), 0);
+        QCOMPARE(record(), batch.readAllStandardOutput());
+      }
+    }
   }
 
   void recordBeforeAnyDecodeHasTheStartCaptions() {
@@ -472,6 +503,70 @@ class TMainFormTest : public QObject {
                               label->palette().color(label->foregroundRole()));
       QCOMPARE(darkPixels(shown, shown.rect()), whole.pixels);
     }
+  }
+
+  // The message box and the error box: titled with the application title, the text with CR LF
+  // as one line end, one plain "OK", no icon on the message box and the error icon on the error
+  // box, no minimise or maximise button, wide enough for the title, centred on the screen.
+  void messageAndErrorBoxes() {
+    struct Case {
+      bool error;
+      QMessageBox::Icon icon;
+    };
+    for (const Case c : {Case{false, QMessageBox::NoIcon}, Case{true, QMessageBox::Critical}}) {
+      bool seen = false;
+      QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box != nullptr);
+        seen = true;
+        QCOMPARE(box->windowTitle(), QStringLiteral("VER Adevudov"));
+        QCOMPARE(box->text(), QStringLiteral("VINが違います\n次の行"));
+        QCOMPARE(box->icon(), c.icon);
+        QCOMPARE(box->buttons().size(), 1);
+        QAbstractButton* ok = box->buttons().first();
+        QCOMPARE(box->standardButton(ok), QMessageBox::Ok);
+        QVERIFY(ok->icon().isNull());
+        QVERIFY(!(box->windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(box->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QFont bold = box->font();
+        bold.setBold(true);
+        QVERIFY(box->width() > QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 100);
+        const QPoint offCentre =
+            box->frameGeometry().center() - QGuiApplication::primaryScreen()->geometry().center();
+        QVERIFY2(offCentre.manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+        ok->click();
+      });
+      MessageBoxPresenter presenter;
+      const QString text = QStringLiteral("VINが違います\r\n次の行");
+      if (c.error)
+        presenter.error(text);
+      else
+        presenter.message(text);
+      QVERIFY(seen);  // the call returned after the box was closed
+    }
+  }
+
+  // The hints: after 500 ms of rest, for 2.5 s, also on the disabled "ToClipBoard".
+  void hints() {
+    HintStyle style;
+    QCOMPARE(style.styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
+    auto* clip = get<QPushButton>("ButClip");
+    auto* test = get<QPushButton>("Button2");
+    QCOMPARE(clip->toolTipDuration(), 2500);
+    QCOMPARE(test->toolTipDuration(), 2500);
+    QVERIFY(!clip->isEnabled());
+    const auto hintAt = [this](QWidget* button) {
+      QToolTip::hideText();
+      const QPoint centre = button->geometry().center();
+      QHelpEvent help(QEvent::ToolTip, centre, form_->mapToGlobal(centre));
+      QApplication::sendEvent(button->isEnabled() ? button : static_cast<QWidget*>(form_.get()),
+                              &help);
+      return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QCOMPARE(hintAt(clip), QStringLiteral("VIN内容をクリップボードにコピーします"));
+    QCOMPARE(hintAt(test), QStringLiteral("ここ押すと、Zubのカマロ君のVINが入力されます(^_^;"));
+    QToolTip::hideText();
   }
 
   void layout() {
