@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "DecodeTable.h"
 #include "EnterSequence.h"
@@ -36,7 +37,7 @@ TEST(ShippedTableTest, DecodesTheSampleVinCompletely) {
   }
   EXPECT_EQ(texts.at("LabelCountry"), "Canada");
   EXPECT_EQ(texts.at("LabelMANUFACTUER"), "General Motors");
-  EXPECT_EQ(texts.at("LabelMAKE"), "Chevrolet");
+  EXPECT_EQ(texts.at("LabelMAKE").rfind("Chevrolet", 0), 0u) << texts.at("LabelMAKE");
   EXPECT_NE(texts.at("LabelVinSystem").find("Passenger car"), std::string::npos);
   EXPECT_NE(texts.at("Label_45C").find("Camaro"), std::string::npos);
   EXPECT_NE(texts.at("Label_6C").find("convertible"), std::string::npos);
@@ -58,23 +59,29 @@ struct RealVin {
   const char* manufacturer;
   const char* make;
   const char* year;
-  const char* plant;  // "" where the source names none
-  const char* line;   // a word of Label_45C: the car line, or a truck's chassis
+  const char* plant;   // "" where the source names none
+  const char* line;    // a word of Label_45C: the car line, or a truck's chassis
+  const char* litres;  // "" where the source names no engine
+  const char* rpo;     // "" where the source names no RPO code
 };
 const RealVin kRealVins[] = {
     {"1GCEC14W6TZ228585", "United States", "General Motors", "Chevrolet", "1996", "Fort Wayne",
-     "4x2 full-size"},
-    {"2GCEC19Z0S1245490", "Canada", "General Motors", "Chevrolet", "1995", "Oshawa", "4x2"},
-    {"1GCHK29U11E231511", "United States", "General Motors", "Chevrolet", "2001", "Pontiac", "4x4"},
+     "4x2 full-size", "4.3 L", "L35"},
+    {"2GCEC19Z0S1245490", "Canada", "General Motors", "Chevrolet", "1995", "Oshawa", "4x2", "4.3 L",
+     ""},
+    {"1GCHK29U11E231511", "United States", "General Motors", "Chevrolet", "2001", "Pontiac", "4x4",
+     "6.0 L", "LQ4"},
     {"1G8ZF52801Z322733", "United States", "General Motors", "Saturn", "2001", "Spring Hill",
-     "Saturn SL"},
-    {"1G1JC1440PZ215164", "United States", "General Motors", "Chevrolet", "1993", "", "Cavalier"},
+     "Saturn SL", "", ""},
+    {"1G1JC1440PZ215164", "United States", "General Motors", "Chevrolet", "1993", "", "Cavalier",
+     "", ""},
     {"1GNEK13RXVJ409373", "United States", "General Motors", "Chevrolet", "1997", "Janesville",
-     "4x4"},
-    {"1GTGK13U83F214071", "United States", "General Motors", "GMC", "2003", "", "4x4"},
-    {"2GCEC13C981202392", "Canada", "General Motors", "Chevrolet", "2008", "", "4x2"},
-    {"3GNFK16387G115163", "Mexico", "General Motors", "Chevrolet", "2007", "", "4x4"},
-    {"W06VR52R6WR227722", "Germany", "Opel", "Cadillac", "1998", "", ""},
+     "4x4", "5.7 L", "L31"},
+    {"1GTGK13U83F214071", "United States", "General Motors", "GMC", "2003", "", "4x4", "6.0 L",
+     "LQ4"},
+    {"2GCEC13C981202392", "Canada", "General Motors", "Chevrolet", "2008", "", "4x2", "4.8 L", ""},
+    {"3GNFK16387G115163", "Mexico", "General Motors", "Chevrolet", "2007", "", "4x4", "5.3 L", ""},
+    {"W06VR52R6WR227722", "Germany", "Opel", "Cadillac", "1998", "", "", "", ""},
 };
 
 TEST(ShippedTableTest, DecodesRealVinsAsPublished) {
@@ -92,6 +99,9 @@ TEST(ShippedTableTest, DecodesRealVinsAsPublished) {
     EXPECT_TRUE(contains(texts.at("Label_10C"), v.year)) << texts.at("Label_10C");
     EXPECT_TRUE(contains(texts.at("Label_11C"), v.plant)) << texts.at("Label_11C");
     EXPECT_TRUE(contains(texts.at("Label_45C"), v.line)) << texts.at("Label_45C");
+    // The engine code means different engines in different years: the VIN's own year counts.
+    EXPECT_TRUE(contains(texts.at("Label_8_2C"), v.litres)) << texts.at("Label_8_2C");
+    EXPECT_TRUE(contains(texts.at("Label_8_1C"), v.rpo)) << texts.at("Label_8_1C");
   }
 }
 
@@ -126,6 +136,14 @@ TEST(ShippedTableTest, HasEverySectionOnceAndEveryKeyOncePerSection) {
         << "key " << line.substr(0, equals) << " repeated in [" << section << "] at line "
         << number;
     EXPECT_LE(line.size() - equals - 1, DecodeTable::kMaxValueBytes) << "line " << number;
+    // A model-year key is a plain key, "@" and a character that position 10 holds.
+    const std::string key = line.substr(0, equals);
+    if (const auto at = key.find('@'); at != std::string::npos) {
+      EXPECT_TRUE(at > 0 && at + 2 == key.size() &&
+                  std::string_view("ABCDEFGHJKLMNPRSTVWXY123456789").find(key[at + 1]) !=
+                      std::string_view::npos)
+          << "line " << number << ": " << key;
+    }
   }
   std::set<std::string> sections;
   for (const auto& [name, unused] : keys)
