@@ -62,17 +62,17 @@ def chars_at(keys, index):
     while i < len(keys):
         if keys[i] == "[":
             end = keys.index("]", i)
-            spec = keys[i + 1:end]
+            inside = keys[i + 1:end]
             i = end + 1
             if pos == index:
                 out = set()
                 j = 0
-                while j < len(spec):
-                    if j + 2 < len(spec) and spec[j + 1] == "-":
-                        out.update(chr(c) for c in range(ord(spec[j]), ord(spec[j + 2]) + 1))
+                while j < len(inside):
+                    if j + 2 < len(inside) and inside[j + 1] == "-":
+                        out.update(chr(c) for c in range(ord(inside[j]), ord(inside[j + 2]) + 1))
                         j += 3
                     else:
-                        out.add(spec[j])
+                        out.add(inside[j])
                         j += 1
                 return sorted(c for c in out if c.isalnum())
         else:

@@ -165,8 +165,8 @@ def cylinders_text(count, layout):
 def engine_meanings(rows, group, facts):
     """The engine facts of one system's position 8, section by section."""
     rpo_facts = []
-    for spec, rpo in facts["rpo"]:
-        g, key, years, litres = spec.split()
+    for fact, rpo in facts["rpo"]:
+        g, key, years, litres = fact.split()
         first, _, last = years.partition("-")
         span = (0, 9999) if years == "*" else (int(first), int(last or first))
         rpo_facts.append((g, key, span, litres, rpo))
