@@ -36,18 +36,32 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
                                             [](char x, char y) { return lower(x) == lower(y); });
 }
 
-// Calls `visit(line)` for every line of text[begin, end); stops when it answers false.
+// Calls `visit(line)` for every line of text[begin, end); stops when it answers false. Lines end
+// at LF, CR LF or CR; `loneCr` tells whether the text has a CR that is not followed by LF.
 template <typename Visit>
-void forEachLine(const std::string& text, std::size_t begin, std::size_t end, Visit visit) {
+void forEachLine(const std::string& text, std::size_t begin, std::size_t end, bool loneCr,
+                 Visit visit) {
+  // memchr finds line ends many times faster than a loop over the bytes: an Enter against the
+  // shipped table takes about half the time so. Only a text with lone CRs needs a second search.
+  const char* data = text.data();
+  const auto offset = [data](const void* at) {
+    return static_cast<std::size_t>(static_cast<const char*>(at) - data);
+  };
   std::size_t pos = begin;
   while (pos < end) {
-    std::size_t stop = pos;
-    while (stop < end && text[stop] != '\n' && text[stop] != '\r')
-      ++stop;
-    if (!visit(std::string_view(text).substr(pos, stop - pos))) return;
-    pos = stop;
-    if (pos < end && text[pos] == '\r') ++pos;
-    if (pos < end && text[pos] == '\n') ++pos;
+    const void* lf = std::memchr(data + pos, '\n', end - pos);
+    std::size_t stop = lf != nullptr ? offset(lf) : end;
+    std::size_t next = lf != nullptr ? stop + 1 : end;
+    if (loneCr) {
+      if (const void* cr = std::memchr(data + pos, '\r', stop - pos)) {
+        stop = offset(cr);
+        next = stop + 1 < end && data[stop + 1] == '\n' ? stop + 2 : stop + 1;
+      }
+    } else if (stop > pos && data[stop - 1] == '\r') {
+      --stop;
+    }
+    if (!visit(std::string_view(data + pos, stop - pos))) return;
+    pos = next;
   }
 }
 
@@ -97,6 +111,13 @@ DecodeTable::DecodeTable(TextEncoding::Text text)
 }
 
 void DecodeTable::index() {
+  loneCr_ = false;
+  for (std::size_t at = text_.find('\r'); at != std::string::npos; at = text_.find('\r', at + 1)) {
+    if (at + 1 == text_.size() || text_[at + 1] != '\n') {
+      loneCr_ = true;
+      break;
+    }
+  }
   // Only header lines matter here, and each starts with "[" after blanks: jump from one "[" to
   // the next and look at its line only when the "[" opens it.
   Range* open = nullptr;  // the section whose body is being read, if it is a first occurrence
@@ -131,7 +152,13 @@ std::optional<std::string> DecodeTable::find(std::string_view section, std::stri
   if (found == sections_.end()) return std::nullopt;
   std::string_view value;
   bool hit = false;
-  forEachLine(text_, found->second.begin, found->second.end, [&](std::string_view line) {
+  forEachLine(text_, found->second.begin, found->second.end, loneCr_, [&](std::string_view line) {
+    // Most lines start with another character than the key: they are passed over without being
+    // parsed, which makes a lookup in a section of a few thousand entries several times faster.
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (!key.empty() && (first == std::string_view::npos || lower(line[first]) != lower(key[0]))) {
+      return true;
+    }
     const std::string_view content = trim(line);
     if (content.empty() || content.front() == ';') return true;
     const std::size_t equals = content.find('=');

@@ -66,6 +66,7 @@ class DecodeTable : public TableLookup {
 
   std::string text_;                                 // the whole file in UTF-8
   TextEncoding::Kind encoding_;                      // the file's own, for the value limit
+  bool loneCr_ = false;                              // whether a CR not before LF ends a line
   std::unordered_map<std::string, Range> sections_;  // lower-cased name -> its body's lines
 };
 

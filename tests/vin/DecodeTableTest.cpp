@@ -156,6 +156,19 @@ TEST(DecodeTableTest, ADosEndOfFileMarkEndsTheText) {
             "ada");
 }
 
+// Line ends of every kind, alone and mixed in one file; a CR inside a value ends its line too.
+TEST(DecodeTableTest, LinesEndAtLfCrLfOrCr) {
+  for (const std::string file : {"[s]\na=1\nb=2 \nc=3", "[s]\r\na=1\r\nb=2 \r\nc=3\r\n",
+                                 "[s]\ra=1\rb=2 \rc=3\r", "[s]\r\na=1\nb=2 \rc=3\r\n"}) {
+    SCOPED_TRACE(::testing::PrintToString(file));
+    const DecodeTable table = DecodeTable::fromBytes(file);
+    EXPECT_EQ(table.lookup("s", "a"), "1");
+    EXPECT_EQ(table.lookup("s", "b"), "2");
+    EXPECT_EQ(table.lookup("s", "c"), "3");
+  }
+  EXPECT_EQ(DecodeTable::fromBytes("[s]\r\na=1\rz=2\r\n").lookup("s", "z"), "2");
+}
+
 // A lone CP932 lead byte never takes the line end with it, whatever the platform converts with.
 TEST(DecodeTableTest, ALoneLeadByteKeepsTheNextLine) {
   const DecodeTable table = DecodeTable::fromBytes("[10]\nV=\x83\nW=1998\n");
