@@ -10,10 +10,12 @@ The output is sorted text, so the same database always gives the same file.
 
 Rows: group, key, year, make, value, weight (tab-separated; value fields joined by ";").
   3      key: VIN position 3; value: the make
-  45     key: positions 4 and 5 (cars); value: the model (make: the model's make)
+  45     key: positions 4 and 5 (cars; "*" for position 4 where the model hangs on
+         position 5 alone); value: the model (make: the model's make)
   8, 8B  key: position 8 (cars, trucks); value: RPO;litres;cylinders;layout;fuel;turbo;maker
   4      key: position 4 (trucks); value: GVWR class;brake system
-  11     key: position 11; value: plant city;state;country
+  11     key: position 11; value: plant city;state;country (make: "cars" or "trucks", the
+         VIN system of the identifier)
 The make of a fact is the make of most of the models its identifier carries that year.
 """
 import argparse
@@ -28,7 +30,6 @@ import sys
 import tempfile
 
 FIRST_YEAR, LAST_YEAR = 1981, 2009
-VIN_CHARS = "0123456789ABCDEFGHJKLMNPRSTUVWXYZ"
 GM = "GENERAL MOTORS LLC"
 
 ELEMENTS = {
@@ -195,9 +196,9 @@ def main():
             groups.append(("11", (7,), value, None))
         for group, indexes, value, value_makes in groups:
             choices = [chars_at(keys, i) for i in indexes]
-            if group == "45" and choices.count(None) == 1:
-                # Cars before 1987 carry the car line in position 5 alone: any position 4.
-                choices = [c if c is not None else list(VIN_CHARS) for c in choices]
+            if group == "45" and choices[0] is None and choices[1] is not None:
+                # Cars before 1987 carry the car line in position 5 alone: "*" for position 4.
+                choices[0] = ["*"]
             if any(c is None for c in choices):
                 continue
             key_list = [a + b for a in choices[0] for b in choices[1]] if len(choices) == 2 else choices[0]
@@ -210,7 +211,10 @@ def main():
                     continue
                 if group == "8" and not car:
                     section = "8B"
-                if value_makes:
+                if group == "11":
+                    # One plant letter served a car plant and a truck plant: name the system.
+                    make = "cars" if car else "trucks"
+                elif value_makes:
                     make_set = (value_makes & makes) or value_makes
                     make = sorted(m for m in make_set if m)[0] if make_set else ""
                 else:

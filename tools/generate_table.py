@@ -71,7 +71,8 @@ def read_vpic(path):
 class Meanings:
     """Per key and model year, the weight of each meaning and of each make that carries it."""
 
-    def __init__(self, min_share=0.0, by_make=True):
+    def __init__(self, min_share=0.0, by_make=True, everyone=None):
+        self.everyone = everyone  # the list of makes that is as good as none
         self.known = set()  # (key, year) where the facts' source knows the key, this fact or not
         self.min_share = min_share
         self.by_make = by_make
@@ -108,7 +109,7 @@ class Meanings:
         for _, text, makes in ranked:
             named = [m for m, _ in sorted(makes.items(), key=lambda mw: (-mw[1], mw[0])) if m]
             # A long list names most makes, which helps no one: it is left out.
-            if name_makes and 0 < len(named) <= MAX_MAKES_NAMED:
+            if name_makes and 0 < len(named) <= MAX_MAKES_NAMED and set(named) != self.everyone:
                 parts.append(f"{text} ({', '.join(named)})")
             else:
                 parts.append(text)
@@ -244,8 +245,11 @@ def build(vpic, facts):
     generated["3"] = (makes, False)
 
     lines = Meanings()
+    early_letters = [letter for letter, _ in facts.get("position 4 before 1987", [])]
     for key, year, make, value, weight in vpic["45"]:
-        lines.add(key, year, f"{make} {value}" if make else value, make, weight)
+        # A car line of position 5 alone holds for each restraint letter of position 4.
+        for k in [letter + key[1] for letter in early_letters] if key[0] == "*" else [key]:
+            lines.add(k, year, f"{make} {value}" if make else value, make, weight)
     generated["45"] = (lines, False)
 
     for group in ("8", "8B"):
@@ -260,7 +264,7 @@ def build(vpic, facts):
     generated["4_1"] = (gvwr, True)
     generated["4_2"] = (brakes, True)
 
-    plants = Meanings(MIN_SHARE)
+    plants = Meanings(MIN_SHARE, everyone={"cars", "trucks"})
     for key, year, make, value, weight in vpic["11"]:
         plants.add(key, year, plant_text(value, facts), make, weight)
     generated["11"] = (plants, True)

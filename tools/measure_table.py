@@ -23,6 +23,7 @@ import sys
 sys.dont_write_bytecode = True  # leave no cache in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import extract_vpic  # noqa: E402  (the database reader and the pattern key rules)
+import generate_table  # noqa: E402  (our facts file)
 
 UNKNOWN = "不明"
 VIN_CHARS = "0123456789ABCDEFGHJKLMNPRSTUVWXYZ"
@@ -143,6 +144,9 @@ def main():
     parser.add_argument("--misses", default="", help="print up to 5 wrong decodes of this field")
     args = parser.parse_args()
     db = extract_vpic.open_database(args.db)
+    # Position 4 of a 1981-86 car VIN holds one of GM's restraint letters of those years.
+    facts = generate_table.read_facts(os.path.join(here, "gm-facts.ini"))
+    early_letters = [letter for letter, _ in facts["position 4 before 1987"]]
     rng = random.Random(args.seed)
 
     names = {t: dict(db.execute(f"SELECT Id, Name FROM {t}")) for t in (
@@ -199,6 +203,8 @@ def main():
                     if realize(keys, trial, rng):
                         slots = trial
                         break
+            if slots[0] is None and wmi[2] in "12345678" and year < 1987:
+                slots[0] = rng.choice(early_letters)  # the restraint letter of those years
             for i in range(14):
                 if slots[i] is None:
                     slots[i] = rng.choice("0123456789" if i >= 8 else VIN_CHARS)

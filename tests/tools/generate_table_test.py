@@ -102,7 +102,9 @@ class TableTest(unittest.TestCase):
     def test_hand_written_texts_fill_in_and_word_the_makes(self):
         text = generated()
         self.assertEqual(section(text, "3"), ["C=Chevrolet truck"])  # Suzuki: too rare
-        self.assertEqual(section(text, "45"), ["FP=Chevrolet Camaro", "ZZ=Hand-written line"])
+        # 1984: the car line in position 5 alone holds for each restraint letter in position 4.
+        self.assertEqual(section(text, "45"), ["AP=Chevrolet Camaro", "BP=Chevrolet Camaro",
+                                               "FP=Chevrolet Camaro", "ZZ=Hand-written line"])
         self.assertEqual(section(text, "1"), ["1=United States"])
 
     def test_every_section_once_in_the_table_order(self):
