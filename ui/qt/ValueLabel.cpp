@@ -3,8 +3,10 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QImage>
+#include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace gmvin {
 namespace {
@@ -16,67 +18,72 @@ const QString& inkReference() {
   return text;
 }
 
+constexpr int kFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine;
+
 struct InkRows {
-  int top;     // the highest row with ink, counted from the baseline (negative: above it)
+  int top;     // the highest device row with ink, counted from the line's top
   int bottom;  // the lowest
 };
 
-// The rows the reference text inks in `font` (pixels darker than mid-grey; faint antialiasing
-// aside), as the painter
-// draws them (the font's own metrics are not exact to the pixel). Measured once per font.
-InkRows inkRowsOf(const QFont& font) {
+// The device rows that the reference text inks (pixels darker than mid-grey; faint antialiasing
+// aside) when drawn as a value label draws its line, at the top of a surface of `ratio` device
+// pixels per pixel: measured, since a font's metrics are not exact to the pixel. Once per font
+// and ratio.
+InkRows inkRowsOf(const QFont& font, qreal ratio) {
   static QHash<QString, InkRows> measured;
-  const QString key = font.key();
+  const QString key = font.key() + QLatin1Char('@') + QString::number(ratio);
   if (const auto found = measured.constFind(key); found != measured.cend()) return *found;
 
   const QFontMetrics metrics(font);
-  const int height = 3 * metrics.height();
-  const int baseline = metrics.height() + metrics.ascent();
-  QImage image(metrics.horizontalAdvance(inkReference()) + 8, height, QImage::Format_RGB32);
+  const int margin = metrics.height();  // room above the line for ink that reaches higher
+  const QSize logical(metrics.horizontalAdvance(inkReference()) + 8, 3 * metrics.height());
+  QImage image((QSizeF(logical) * ratio).toSize(), QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
   image.fill(Qt::white);
   {
     QPainter painter(&image);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    painter.drawText(QRect(0, baseline - metrics.ascent(), image.width(), metrics.height()),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, inkReference());
+    painter.drawText(QRectF(0, margin, logical.width(), metrics.height()), kFlags, inkReference());
   }
+  const int origin = qRound(margin * ratio);
   InkRows rows{0, -1};
   bool any = false;
-  for (int y = 0; y < height; ++y) {
+  for (int y = 0; y < image.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     const bool inked =
         std::any_of(line, line + image.width(), [](QRgb p) { return qGray(p) < 128; });
     if (!inked) continue;
-    if (!any) rows.top = y - baseline;
-    rows.bottom = y - baseline;
+    if (!any) rows.top = y - origin;
+    rows.bottom = y - origin;
     any = true;
   }
-  if (!any) rows = {-metrics.ascent(), metrics.descent() - 1};
+  if (!any) rows = {0, qRound(metrics.height() * ratio) - 1};
   measured.insert(key, rows);
   return rows;
 }
 
 }  // namespace
 
-int ValueLabel::baselineFor(const QFont& font, int height) {
-  const InkRows ink = inkRowsOf(font);
+qreal ValueLabel::lineTopFor(const QFont& font, int height, qreal ratio) {
+  const InkRows ink = inkRowsOf(font, ratio);
+  const int rows = qRound(height * ratio);  // the box in device rows
   // Centred; a line too high for the box loses its top row first (accents, not descenders).
-  const int spare = height - (ink.bottom - ink.top + 1);
-  return (spare >= 0 ? spare / 2 : (spare - 1) / 2) - ink.top;
+  const int spare = rows - (ink.bottom - ink.top + 1);
+  const int shift = (spare >= 0 ? spare / 2 : (spare - 1) / 2) - ink.top;
+  return shift / ratio;  // a whole number of device rows
 }
 
 void ValueLabel::drawText(QPainter& painter, const QRect& box, const QFont& font,
                           const QString& text, const QColor& color) {
+  const qreal ratio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
   const QFontMetrics metrics(font);
-  const int baseline = box.top() + baselineFor(font, box.height());
-  // A line box whose ascent ends on the baseline, so the text sits where baselineFor puts it.
-  const QRect line(box.left(), baseline - metrics.ascent(), box.width(), metrics.height());
+  const QRectF line(box.left(), box.top() + lineTopFor(font, box.height(), ratio), box.width(),
+                    metrics.height());
   painter.save();
   painter.setFont(font);
   painter.setPen(color);
-  painter.drawText(line, Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine,
-                   text);
+  painter.drawText(line, kFlags, text);
   painter.restore();
 }
 

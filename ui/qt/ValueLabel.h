@@ -14,12 +14,13 @@ class ValueLabel : public MnemonicLabel {
  public:
   using MnemonicLabel::MnemonicLabel;
 
-  // The baseline's row for one line of text in `font` in a box `height` pixels high, counted from
-  // the box's top: the ink of the tallest and deepest characters (and the underline) is centred.
-  static int baselineFor(const QFont& font, int height);
+  // Where the top of the line box goes for one line of text in `font` in a box `height` pixels
+  // high, counted from the box's top, on a surface of `ratio` device pixels per pixel: the ink of
+  // the tallest and deepest characters (and the underline) is centred, to the device pixel.
+  static qreal lineTopFor(const QFont& font, int height, qreal ratio);
 
-  // Draws `text` (mnemonics shown) in `box` as a value label does, without clipping: a test can
-  // see what the box would cut.
+  // Draws `text` (mnemonics shown) in `box` as a value label does, without clipping, at the
+  // painter's device's pixel ratio: a test can see what the box would cut.
   static void drawText(QPainter& painter, const QRect& box, const QFont& font, const QString& text,
                        const QColor& color);
 

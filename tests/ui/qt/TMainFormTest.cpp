@@ -76,11 +76,12 @@ int darkPixels(const QImage& image, const QRect& rect) {
   return count;
 }
 
-// The dark rows of `text` drawn as a value label draws it into `box`, without any clipping, on
-// an image three boxes high.
-Ink inkOf(const QFont& font, const QRect& box, const QString& text,
+// The dark device rows of `text` drawn as a value label draws it into `box`, without any
+// clipping, on an image three boxes high of `ratio` device pixels per pixel.
+Ink inkOf(const QFont& font, const QRect& box, const QString& text, qreal ratio = 1.0,
           const QColor& background = Qt::white, const QColor& color = Qt::black) {
-  QImage image(box.width(), box.height() * 3, QImage::Format_RGB32);
+  QImage image(qRound(box.width() * ratio), qRound(box.height() * 3 * ratio), QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
   image.fill(background);
   {
     QPainter painter(&image);
@@ -471,34 +472,37 @@ class TMainFormTest : public QObject {
     const QString texts[] = {QStringLiteral("gjpqy,()_"), QStringLiteral("R&D"),
                              QStringLiteral("Fort Wayne, IN / Spring Hill, TN"),
                              QStringLiteral("[|]{}$@"), QStringLiteral("不明カマロ")};
-    for (const int px : {12, 18}) {  // 18: the window font at 144 pixels per inch
-      QFont font = label->font();
-      font.setPixelSize(px);
-      const QRect box(0, px, 345, px);  // with a box's height of room above and below
+    // 1.5 and 2: the screen at 144 and 192 pixels per inch, where the window font's 12 pixels
+    // are 18 and 24 device pixels.
+    for (const qreal ratio : {1.0, 1.5, 2.0}) {
+      const QFont font = label->font();
+      const QRect box(0, 12, 345, 12);  // with a box's height of room above and below
+      const int top = qRound(box.top() * ratio);
+      const int bottom = qRound((box.bottom() + 1) * ratio) - 1;
       for (const QString& text : texts) {
-        const Ink ink = inkOf(font, box, text);
-        // At 18 px the top of "$" and the underline need 19 rows together: the top row goes.
-        const int spareTop = px == 18 && text.contains(QLatin1Char('$')) ? 1 : 0;
-        QVERIFY2(ink.top >= box.top() - spareTop && ink.bottom <= box.bottom(),
-                 qPrintable(QStringLiteral("%1 at %2 px: ink rows %3..%4 outside %5..%6")
+        const Ink ink = inkOf(font, box, text, ratio);
+        // At 18 device pixels the top of "$" and the underline need 19 rows: the top row goes.
+        const int spareTop = ratio == 1.5 && text.contains(QLatin1Char('$')) ? 1 : 0;
+        QVERIFY2(ink.top >= top - spareTop && ink.bottom <= bottom,
+                 qPrintable(QStringLiteral("%1 at %2: ink rows %3..%4 outside %5..%6")
                                 .arg(text)
-                                .arg(px)
+                                .arg(ratio)
                                 .arg(ink.top)
                                 .arg(ink.bottom)
-                                .arg(box.top())
-                                .arg(box.bottom())));
+                                .arg(top)
+                                .arg(bottom)));
       }
       // What hangs below the baseline is drawn: descenders and the underline reach lower.
-      QVERIFY(inkOf(font, box, QStringLiteral("gjpqy")).bottom >
-              inkOf(font, box, QStringLiteral("ahxz")).bottom);
-      QVERIFY(inkOf(font, box, QStringLiteral("R&D")).bottom >
-              inkOf(font, box, QStringLiteral("RD")).bottom);
+      QVERIFY(inkOf(font, box, QStringLiteral("gjpqy"), ratio).bottom >
+              inkOf(font, box, QStringLiteral("ahxz"), ratio).bottom);
+      QVERIFY(inkOf(font, box, QStringLiteral("R&D"), ratio).bottom >
+              inkOf(font, box, QStringLiteral("RD"), ratio).bottom);
     }
     // The label on screen draws that same ink, none of it cut by its box.
     for (const QString& text : texts) {
       label->setText(text);
       const QImage shown = label->grab().toImage();
-      const Ink whole = inkOf(label->font(), QRect(0, 12, label->width(), 12), text,
+      const Ink whole = inkOf(label->font(), QRect(0, 12, label->width(), 12), text, 1.0,
                               label->palette().color(label->backgroundRole()),
                               label->palette().color(label->foregroundRole()));
       QCOMPARE(darkPixels(shown, shown.rect()), whole.pixels);
