@@ -19,6 +19,8 @@ import sys
 FIRST_YEAR, LAST_YEAR = 1981, 2009
 MAX_VALUE_BYTES = 2047
 UNKNOWN = "不明"
+FUEL_TYPES = {"Diesel": "Diesel", "Flexible Fuel Vehicle (FFV)": "Flex fuel", "Gasoline": "Gasoline",
+              "Compressed Natural Gas (CNG)": "CNG", "Electric": "Electric"}
 SECTIONS = ["1", "2", "3", "VIN_SYSTEM", "45", "6", "7", "8_1", "8_2", "8_3", "8_4", "8_6",
             "4_1", "4_2", "5", "6B", "7B", "8B_1", "8B_2", "8B_3", "8B_4", "8B_6", "10", "11"]
 # Engine meanings rarer than this share of a key's year are left out (vPIC's rare or stray
@@ -103,6 +105,7 @@ class Meanings:
             if common:
                 ranked.append((-sum(common.values()), text, common))
         ranked.sort(key=lambda r: (r[0], r[1]))
+        ranked = [r for r in ranked if r[1] != UNKNOWN] or [(0, UNKNOWN, {})]
         if len(ranked) == 1:
             return ranked[0][1]
         parts = []
@@ -201,17 +204,18 @@ def engine_meanings(rows, group, facts):
                 fuel_text = fuel[rpo]
             elif carb:
                 fuel_text = f"{carb.group(1)}-barrel carburettor"
-            elif fueltype in ("Diesel", "Flexible Fuel Vehicle (FFV)"):
-                fuel_text = "Diesel" if fueltype == "Diesel" else "Flex fuel"
+            elif fueltype in FUEL_TYPES:
+                fuel_text = FUEL_TYPES[fueltype]  # the fuel, where the system is not on record
             else:
                 fuel_text = ""
             if fuel_text and turbo == "Yes" and "turbo" not in fuel_text:
                 fuel_text += ", turbocharged"
-            out[f"8{suffix}_1"].add(key, year, rpo, make, weight)
-            out[f"8{suffix}_2"].add(key, year, f"{litres} L" if litres else "", make, weight)
-            out[f"8{suffix}_3"].add(key, year, cylinders_text(cyl, layout), make, weight)
-            out[f"8{suffix}_4"].add(key, year, fuel_text, make, weight)
-            out[f"8{suffix}_6"].add(key, year, sources.get(maker, ""), make, weight)
+            # An engine without this fact still counts, so that a rare engine that has it does
+            # not pass for the common meaning.
+            texts = [rpo, f"{litres} L" if litres else "", cylinders_text(cyl, layout), fuel_text,
+                     sources.get(maker, "")]
+            for n, text in zip((1, 2, 3, 4, 6), texts):
+                out[f"8{suffix}_{n}"].add(key, year, text or UNKNOWN, make, weight)
     known = {key_year for key_year in by_key_year}
     for meanings in out.values():
         meanings.known = known
@@ -261,8 +265,9 @@ def build(vpic, facts):
         rating, brake = value.split(";")
         gvwr.add(key, year, gvwr_text(rating), make, weight)
         brakes.add(key, year, brake, make, weight)
-    generated["4_1"] = (gvwr, True)
-    generated["4_2"] = (brakes, True)
+    # The three truck texts share one box, a line each: no makes named there.
+    generated["4_1"] = (gvwr, False)
+    generated["4_2"] = (brakes, False)
 
     plants = Meanings(MIN_SHARE, everyone={"cars", "trucks"})
     for key, year, make, value, weight in vpic["11"]:
