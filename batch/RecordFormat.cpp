@@ -1,9 +1,7 @@
 #include "RecordFormat.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "ClipboardRecord.h"
 
@@ -40,33 +38,12 @@ std::string joined(const std::vector<std::string>& list) {
   return out;
 }
 
-// Whether any of the eight bytes in `word` is one that some format escapes or quotes: a control
-// character, '"', ',', '\\' or DEL. Exact for each byte, so a word without one can be skipped.
-bool mayHoldSpecial(std::uint64_t word) {
-  constexpr std::uint64_t ones = ~std::uint64_t{0} / 255, highs = ones * 0x80;
-  const auto hasZero = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
-  const std::uint64_t below20 = (word - ones * 0x20) & ~word & highs;
-  return (below20 | hasZero(word ^ (ones * '"')) | hasZero(word ^ (ones * ',')) |
-          hasZero(word ^ (ones * '\\')) | hasZero(word ^ (ones * 0x7F))) != 0;
-}
-
-// The position of the first byte of `text` that `special` marks, or npos. `special` marks only
-// bytes that mayHoldSpecial() finds.
+// The position of the first byte of `text` that `special` marks, or npos.
 std::size_t firstOf(std::string_view text, const std::array<bool, 256>& special) {
-  std::size_t i = 0;
-  for (;;) {
-    while (i + 8 <= text.size()) {
-      std::uint64_t word;
-      std::memcpy(&word, text.data() + i, 8);
-      if (mayHoldSpecial(word)) break;
-      i += 8;
-    }
-    const std::size_t stop = std::min(text.size(), i + 8);
-    for (; i < stop; ++i) {
-      if (special[static_cast<unsigned char>(text[i])]) return i;
-    }
-    if (i >= text.size()) return std::string_view::npos;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (special[static_cast<unsigned char>(text[i])]) return i;
   }
+  return std::string_view::npos;
 }
 
 constexpr std::array<bool, 256> marks(std::string_view bytes) {
