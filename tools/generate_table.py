@@ -23,8 +23,8 @@ FUEL_TYPES = {"Diesel": "Diesel", "Flexible Fuel Vehicle (FFV)": "Flex fuel", "G
               "Compressed Natural Gas (CNG)": "CNG", "Electric": "Electric"}
 SECTIONS = ["1", "2", "3", "VIN_SYSTEM", "45", "6", "7", "8_1", "8_2", "8_3", "8_4", "8_6",
             "4_1", "4_2", "5", "6B", "7B", "8B_1", "8B_2", "8B_3", "8B_4", "8B_6", "10", "11"]
-# Engine meanings rarer than this share of a key's year are left out (vPIC's rare or stray
-# patterns), so that the common meaning reads plainly.
+# A meaning of a key in one year is named for a make only where it weighs at least this share of
+# that make's most common meaning (rare and stray patterns of vPIC stay out of the text).
 MIN_SHARE = 0.25
 # At most this many makes are named after a meaning.
 MAX_MAKES_NAMED = 8
@@ -87,7 +87,9 @@ class Meanings:
     def text(self, key, year, name_makes=True):
         """The text of a key for a year: its meanings, the most common first; where there are
         several, each names the makes it is common for (a meaning is common for a make when it
-        holds at least min_share of that make's weight), and one common for no make is left out."""
+        weighs at least min_share of that make's most common meaning; without by_make: of the
+        most common meaning), and one common for no make is left out. UNKNOWN stands for the
+        weight of what has no such fact and is never written beside a meaning."""
         counts = self.data.get((key, year))
         if not counts:
             return None
