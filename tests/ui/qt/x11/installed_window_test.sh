@@ -46,6 +46,9 @@ frame_origin() {
   client | awk -v l="$left" -v t="$top" '{split($1, p, ","); print p[1] - l "," p[2] - t}'
 }
 size() { client | cut -d' ' -f2; }
+# Waits up to five seconds for COMMAND to succeed (the window manager answers in its own time).
+wait_for() { for _ in $(seq 100); do "$@" && return 0; sleep 0.05; done; return 1; }
+maximised() { xprop -id "$window" _NET_WM_STATE | grep -q MAXIMIZED_HORZ; }
 
 start
 check "caption, whatever the arguments" '"Quendrax VIN Decoder"' \
@@ -72,13 +75,13 @@ check "a drag of the other corner too" "$before" "$(client)"
 # comes back to its place and size.
 read -r tx ty <<<"$(frame_origin | awk -F, '{print $1 + 250, $2 + 8}')"
 xdotool mousemove "$tx" "$ty" click --repeat 2 --delay 80 1
-sleep 0.6
-check "maximised" "yes" \
-  "$(xprop -id "$window" _NET_WM_STATE | grep -q MAXIMIZED_HORZ && echo yes)"
+check "maximised" "yes" "$(wait_for maximised && echo yes)"
+sleep 0.3
 width=$(size | cut -dx -f1)
 check "maximised to the screen's width" "yes" "$([ "$width" -ge 1270 ] && echo yes)"
 xdotool mousemove 640 8 click --repeat 2 --delay 80 1
-sleep 0.6
+wait_for eval '! maximised' || true
+sleep 0.3
 check "restored where it was, no jump" "$before" "$(client)"
 stop
 
