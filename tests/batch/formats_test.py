@@ -280,6 +280,30 @@ class Jobs(unittest.TestCase):
                         self.assertIn(message, result.stderr.decode())
                         self.assertTrue(result.stdout.startswith(b"2G1FP32K0V2139565\tok"))
 
+    @unittest.skipIf(EMULATOR, "terminals of another system")
+    def test_progress_on_a_terminal_counts_every_job(self):
+        import pty
+        controller, terminal = pty.openpty()
+        with tempfile.TemporaryFile() as data:
+            data.write(b"2G1FP32K0V2139565\n" * 2100000)
+            data.seek(0)
+            result = subprocess.run([BATCH, "--table", SHIPPED, "--jobs", "8"], stdin=data,
+                                    stdout=subprocess.DEVNULL, stderr=terminal)
+        os.close(terminal)
+        shown = b""
+        while True:
+            try:
+                piece = os.read(controller, 4096)
+            except OSError:
+                break
+            if not piece:
+                break
+            shown += piece
+        os.close(controller)
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(shown.replace(b"\r\n", b"\n"),
+                         b"\rgmvin-batch: 1000000 VINs\rgmvin-batch: 2000000 VINs\n")
+
     def test_jobs_must_be_a_number(self):
         for value in ("0", "-1", "x", "", "2.5"):
             with self.subTest(value=value):
