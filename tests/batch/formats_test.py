@@ -304,6 +304,16 @@ class Jobs(unittest.TestCase):
         self.assertEqual(shown.replace(b"\r\n", b"\n"),
                          b"\rgmvin-batch: 1000000 VINs\rgmvin-batch: 2000000 VINs\n")
 
+    @unittest.skipIf(EMULATOR or not os.path.exists("/dev/full"), "needs /dev/full")
+    def test_output_that_cannot_be_written_is_reported(self):
+        for jobs in ("1", "8"):
+            with self.subTest(jobs=jobs), open("/dev/full", "wb") as full:
+                result = subprocess.run([BATCH, "--table", SHIPPED, "--jobs", jobs],
+                                        input=mixed_lines(5000), stdout=full,
+                                        stderr=subprocess.PIPE)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stderr, b"gmvin-batch: cannot write the output\n")
+
     def test_jobs_must_be_a_number(self):
         for value in ("0", "-1", "x", "", "2.5"):
             with self.subTest(value=value):
