@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BatchRun.h"
+#include "Chunk.h"
+#include "LineReader.h"
+
+namespace gmvin {
+
+// Reads gmvin-batch's inputs one after another ("-" is standard input) into chunks of whole
+// lines. An input that cannot be opened or read is reported through io.message and skipped.
+class ChunkReader {
+ public:
+  // Bytes of lines per chunk at most (a line holds at most LineReader::kMaxLine bytes).
+  static constexpr std::size_t kMaxBytes = std::size_t{256} << 10;
+
+  ChunkReader(const std::vector<std::string>& inputs, const BatchRun::Io& io,
+              std::size_t chunkLines)
+      : inputs_(inputs), io_(io), chunkLines_(chunkLines) {}
+
+  // Fills `chunk.lines` with up to `chunkLines` next lines of one input; false once every input
+  // is read.
+  bool fill(Chunk& chunk);
+
+  // Whether some input could not be opened or read.
+  bool inputError() const { return inputError_; }
+
+ private:
+  bool openNext();
+  void closeCurrent();
+
+  const std::vector<std::string>& inputs_;
+  const BatchRun::Io& io_;
+  const std::size_t chunkLines_;
+  std::size_t next_ = 0;
+  std::FILE* file_ = nullptr;
+  std::string name_;
+  std::unique_ptr<LineReader> reader_;
+  bool inputError_ = false;
+};
+
+}  // namespace gmvin

@@ -1,0 +1,36 @@
+#include "ChunkWriter.h"
+
+#include <cerrno>
+#include <cstdio>
+
+namespace gmvin {
+
+bool ChunkWriter::write(std::string_view text) {
+  if (text.empty() || outcome_.output != BatchRun::Outcome::Output::kWritten) return ok();
+  if (std::fwrite(text.data(), 1, text.size(), io_.out) != text.size()) failed();
+  return ok();
+}
+
+bool ChunkWriter::write(const Chunk& chunk) {
+  if (chunk.result.records == 0) return ok();
+  if (outcome_.records > 0) write(separator_);
+  write(chunk.out);
+  outcome_.anyFailed |= chunk.result.anyFailed;
+  const std::size_t before = outcome_.records;
+  outcome_.records += chunk.result.records;
+  if (io_.progress && outcome_.records / kProgressEvery > before / kProgressEvery) {
+    io_.progress(outcome_.records / kProgressEvery * kProgressEvery);
+  }
+  return ok();
+}
+
+void ChunkWriter::finish() {
+  if (ok() && std::fflush(io_.out) != 0) failed();
+}
+
+void ChunkWriter::failed() {
+  outcome_.output =
+      errno == EPIPE ? BatchRun::Outcome::Output::kBrokenPipe : BatchRun::Outcome::Output::kFailed;
+}
+
+}  // namespace gmvin
