@@ -11,11 +11,14 @@
 namespace gmvin {
 namespace {
 
-// Lines of input per chunk, and chunks in flight. The records of a chunk may take some
-// 1.2 KB a line (the text format), so about 16,000 lines in flight hold some 20 MB at most, for
-// any number of jobs: chunks get shorter as jobs get more.
+// Lines and bytes of input per chunk. There are 2 x jobs + 2 chunks in flight, and the records of
+// a chunk take up to some 1.2 KB a line (the text format) and three times the bytes of a line that
+// is no VIN (each byte shown as U+FFFD), so about 16,000 lines and 2 MB of input in flight hold
+// some 20 to 40 MB at most, for any number of jobs: chunks get shorter as jobs get more.
 constexpr std::size_t kLinesInFlight = 16384;
 constexpr std::size_t kMaxChunkLines = 1024, kMinChunkLines = 64;
+constexpr std::size_t kBytesInFlight = std::size_t{2} << 20;
+constexpr std::size_t kMaxChunkBytes = std::size_t{64} << 10, kMinChunkBytes = std::size_t{8} << 10;
 // The remembered records of all jobs together (see FieldCache), and the least for one job.
 constexpr std::size_t kCacheBytes = std::size_t{16} << 20, kMinCacheBytes = std::size_t{256} << 10;
 
@@ -26,6 +29,8 @@ BatchRun::Outcome BatchRun::run(const TableLookup& table, const Options& options
   const unsigned jobs = std::clamp(options.jobs, 1u, kMaxJobs);
   const std::size_t chunkLines =
       std::clamp(kLinesInFlight / 2 / jobs, kMinChunkLines, kMaxChunkLines);
+  const std::size_t chunkBytes =
+      std::clamp(kBytesInFlight / 2 / jobs, kMinChunkBytes, kMaxChunkBytes);
   const std::size_t cacheBytes = std::max(kCacheBytes / jobs, kMinCacheBytes);
   const RecordFormat format(options.kind);
 
@@ -36,7 +41,7 @@ BatchRun::Outcome BatchRun::run(const TableLookup& table, const Options& options
     format.header(header);
     writer.write(header);
   }
-  ChunkReader reader(inputs, io, chunkLines);
+  ChunkReader reader(inputs, io, chunkLines, chunkBytes);
 
   if (jobs == 1) {
     ChunkDecoder decoder(table, options.kind, cacheBytes);

@@ -8,7 +8,7 @@ namespace gmvin {
 bool ChunkReader::fill(Chunk& chunk) {
   chunk.lines.clear();
   std::size_t count = 0;
-  while (count < chunkLines_ && chunk.lines.size() < kMaxBytes) {
+  while (count < chunkLines_ && chunk.lines.size() < chunkBytes_) {
     if (!reader_ && !openNext()) break;
     if (!reader_->appendNext(chunk.lines)) {
       closeCurrent();

@@ -16,15 +16,13 @@ namespace gmvin {
 // lines. An input that cannot be opened or read is reported through io.message and skipped.
 class ChunkReader {
  public:
-  // Bytes of lines per chunk at most (a line holds at most LineReader::kMaxLine bytes).
-  static constexpr std::size_t kMaxBytes = std::size_t{256} << 10;
-
   ChunkReader(const std::vector<std::string>& inputs, const BatchRun::Io& io,
-              std::size_t chunkLines)
-      : inputs_(inputs), io_(io), chunkLines_(chunkLines) {}
+              std::size_t chunkLines, std::size_t chunkBytes)
+      : inputs_(inputs), io_(io), chunkLines_(chunkLines), chunkBytes_(chunkBytes) {}
 
-  // Fills `chunk.lines` with up to `chunkLines` next lines of one input; false once every input
-  // is read.
+  // Fills `chunk.lines` with the next lines of one input: `chunkLines` of them, or fewer once
+  // they hold `chunkBytes` bytes or more (a line holds at most LineReader::kMaxLine bytes); false
+  // once every input is read.
   bool fill(Chunk& chunk);
 
   // Whether some input could not be opened or read.
@@ -36,7 +34,7 @@ class ChunkReader {
 
   const std::vector<std::string>& inputs_;
   const BatchRun::Io& io_;
-  const std::size_t chunkLines_;
+  const std::size_t chunkLines_, chunkBytes_;
   std::size_t next_ = 0;
   std::FILE* file_ = nullptr;
   std::string name_;
