@@ -1,0 +1,83 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "EnterSequence.h"
+#include "FormLayout.h"
+#include "LayoutScale.h"
+#include "VinWindow.h"
+
+namespace gmvin {
+
+// The program's one window on Windows: the components of the layout table (form::kComponents)
+// as Win32 controls at their boxes, scaled for the screen (LayoutScale); "Enter", "Test" and
+// "ToClipBoard"; the VinWindow that the VIN logic works through.
+class TMainForm : public VinWindow {
+ public:
+  // `executablePath` defaults to the running program's; the table is looked for beside it.
+  explicit TMainForm(HINSTANCE instance, EnterSequence::PathSource executablePath = {});
+  ~TMainForm() override;
+  TMainForm(const TMainForm&) = delete;
+  TMainForm& operator=(const TMainForm&) = delete;
+
+  HWND handle() const { return window_; }
+
+  // Shows the window with the focus in the VIN field.
+  void show(int showCommand);
+
+  // The keys the window routes itself before a message is dispatched: Return (to the default
+  // button from the VIN field and from Label_6C, when no Shift, Ctrl or Alt is held; to a focused
+  // button) and Tab (through the tab order). True when `message` was used up.
+  bool preTranslate(const MSG& message);
+
+  // VinWindow
+  std::string vinText() const override;
+  void focusVinField() override;
+  void setFieldText(std::string_view field, const std::string& text) override;
+  void setCaption(std::string_view caption, const std::string& text) override;
+  void enableClipButton() override;
+  void showMessage(const std::string& text) override;
+
+  // The sixteen-line record of the window as it stands, as "ToClipBoard" copies it.
+  std::string clipboardRecord() const;
+
+  void ButInputClick();  // "Enter": the Enter sequence
+  void Button2Click();   // "Test": the sample VIN, then the Enter sequence
+  void ButClipClick();   // "ToClipBoard": the record onto the clipboard
+
+ private:
+  static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+  void createControls();
+  void createHints();
+  HFONT fontFor(const form::Component& component);
+  HWND control(std::string_view name) const;
+  const form::Component* componentOf(HWND control) const;
+  std::string textOf(std::string_view name) const;
+  void fitToText(HWND label);
+  // Runs a command; an error it raises is shown in the error box and goes no further.
+  void guarded(const std::function<void()>& command);
+  void clickButton(HWND button);
+
+  HINSTANCE instance_;
+  EnterSequence enter_;
+  HWND window_ = nullptr;
+  HWND tooltip_ = nullptr;
+  HWND lastFocus_ = nullptr;
+  HBRUSH faceBrush_ = nullptr;
+  LayoutScale scale_{LayoutScale::kDesignedTextHeight};
+  HFONT windowFont_ = nullptr;
+  std::map<std::wstring, HFONT> fonts_;  // by family, height and weight
+  std::map<std::string, HWND, std::less<>> controls_;
+  std::map<HWND, const form::Component*> components_;
+  std::map<std::string, std::string, std::less<>> memoTexts_;  // as set, single LFs kept
+};
+
+}  // namespace gmvin
