@@ -94,6 +94,16 @@ TEST(BatchOutputTest, LongLinesAreCutBeforeACharacterThatWouldNotFit) {
   EXPECT_TRUE(linesOf("").empty());
 }
 
+std::string readAll(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::string bytes;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+    bytes.append(buffer, n);
+  std::fclose(file);
+  return bytes;
+}
+
 // Mixed lines: VINs of a few models (so that records repeat and are remembered), VINs with random
 // positions 4 to 8, check digit failures, lower case, blanks, blank lines and broken lines.
 std::string mixedLines(std::size_t count) {
@@ -141,8 +151,14 @@ std::string mixedLines(std::size_t count) {
 
 TEST(BatchOutputTest, ChunkDecoderWritesWhatOnePlainDecodeWrites) {
   const std::string lines = mixedLines(3000);
-  for (const std::string& path : {kShipped, kTricky}) {
-    const DecodeTable table(path);
+  // The shipped table with model-year keys in front: the year (position 10) changes the fields.
+  std::string years =
+      "[45]\nFP@V=Camaro of 1997\n[8_1]\nK@V=L36 of 1997\nW@T=L35 of 1996\n"
+      "[11]\n2@V=Moraine of 1997\n";
+  for (const std::string& path : {kShipped, kTricky, std::string("model-year keys")}) {
+    const DecodeTable table = path == "model-year keys"
+                                  ? DecodeTable::fromBytes(years + readAll(kShipped))
+                                  : DecodeTable(path);
     for (auto kind : {RecordFormat::Kind::kTsv, RecordFormat::Kind::kCsv, RecordFormat::Kind::kJson,
                       RecordFormat::Kind::kText}) {
       SCOPED_TRACE(path + " format " + std::to_string(static_cast<int>(kind)));
