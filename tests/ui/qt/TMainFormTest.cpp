@@ -20,6 +20,7 @@
 
 #include "Clipboard.h"
 #include "CommandGuard.h"
+#include "FakePresenter.h"
 #include "FontFaces.h"
 #include "FormLayout.h"
 #include "HintStyle.h"
@@ -36,14 +37,7 @@
 namespace gmvin {
 namespace {
 
-// Records the boxes instead of showing them.
-class FakePresenter : public MessagePresenter {
- public:
-  void message(const QString& text) override { messages << text; }
-  void error(const QString& text) override { errors << text; }
-  QStringList messages;
-  QStringList errors;
-};
+using testing::FakePresenter;
 
 // Keeps the last text placed; can be told to fail as an unopenable clipboard does.
 class FakeClipboard : public Clipboard {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <thread>
 
+#include "FakePresenter.h"
 #include "MessageBoxPresenter.h"
 #include "MessagePresenter.h"
 #include "TMainForm.h"
@@ -19,13 +20,7 @@
 namespace gmvin {
 namespace {
 
-class FakePresenter : public MessagePresenter {
- public:
-  void message(const QString& text) override { messages << text; }
-  void error(const QString& text) override { errors << text; }
-  QStringList messages;
-  QStringList errors;
-};
+using testing::FakePresenter;
 
 xcb_connection_t* connection() {
   return qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
