@@ -24,9 +24,8 @@ std::string BatchDecoder::shown(std::string_view text) {
 }
 
 bool BatchDecoder::check(std::string_view line, BatchRecord& record) const {
-  std::string vin = VinText::clean(line);
-  if (vin.empty()) return false;
-  record.vin = std::move(vin);
+  VinText::clean(line, record.vin);
+  if (record.vin.empty()) return false;
   record.suggestions.clear();
   record.expected = 0;
 
@@ -38,7 +37,7 @@ bool BatchDecoder::check(std::string_view line, BatchRecord& record) const {
   } else if (!VinCheck::passes(record.vin)) {
     record.status = BatchRecord::Status::kCheckDigit;
     record.expected = VinCheck::expectedCheckCharacter(*v);
-    record.suggestions = VinCheck::corrections(*v, kMaxSuggestions);
+    VinCheck::corrections(*v, kMaxSuggestions, record.suggestions);
   } else {
     record.status = BatchRecord::Status::kOk;
     record.system = PositionDecoder::systemOf(*v);

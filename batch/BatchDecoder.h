@@ -39,8 +39,8 @@ class BatchDecoder {
   explicit BatchDecoder(const TableLookup& table) : memo_(table) {}
 
   // Judges the VIN on one line into `record` (its VIN, status, expected check character,
-  // suggestions and system), reusing its storage, without filling its fields. Answers false,
-  // leaving the record as it was, for a line that holds nothing but blanks: it is no VIN.
+  // suggestions and system), reusing its storage, without filling its fields. Answers false for
+  // a line that holds nothing but blanks: it is no VIN, and the record holds no VIN either.
   bool check(std::string_view line, BatchRecord& record) const;
 
   // Fills the fields and captions of a record that check() found kOk, as the window fills its own.

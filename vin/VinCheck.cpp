@@ -55,6 +55,59 @@ char expectedFor(std::string_view vin) {
   return remainder == 10 ? 'X' : static_cast<char>('0' + remainder);
 }
 
+// (value x weight) mod 11 for every position and byte: whether a change keeps the check is then
+// a comparison, with no division for each of the some 500 changes tried.
+constexpr std::array<std::array<unsigned char, 256>, 17> makeWeightedMod11() {
+  std::array<std::array<unsigned char, 256>, 17> table{};
+  for (std::size_t i = 0; i < 17; ++i) {
+    for (std::size_t c = 0; c < 256; ++c) {
+      table[i][c] = static_cast<unsigned char>(kWeighted[i][c] % 11);
+    }
+  }
+  return table;
+}
+
+constexpr auto kWeightedMod11 = makeWeightedMod11();
+
+// The single changes other than position 9 that make `vin` pass with position 9 as it stands:
+// look-alikes first, then every VIN character, left to right; calls add(position, character)
+// while `found` is below `max`.
+template <typename Add>
+void findOtherCorrections(std::string_view vin, std::size_t max, const std::size_t& found,
+                          const Add& add) {
+  // What the sum must come to, modulo 11, for position 9 as it stands; none for a character that
+  // no remainder gives.
+  const char check = vin[8];
+  if (!((check >= '0' && check <= '9') || check == 'X')) return;
+  const int target = check == 'X' ? 10 : check - '0';
+  const int need = ((target - static_cast<int>(checkSum(vin) % 11)) + 11) % 11;
+
+  const auto tryChange = [&](std::size_t i, char to) {
+    if (found >= max || to == vin[i]) return;
+    int change = kWeightedMod11[i][static_cast<unsigned char>(to)] -
+                 kWeightedMod11[i][static_cast<unsigned char>(vin[i])];
+    if (change < 0) change += 11;
+    if (change == need) add(i, to);
+  };
+  // Pairs of characters that are easily taken for each other, and the letters VINs never use.
+  constexpr std::string_view kLookAlikes[] = {"O0", "Q0", "I1", "0D", "1L", "2Z",
+                                              "5S", "6G", "8B", "UV", "MN", "1J"};
+  const auto usable = [](char c) { return c != 'I' && c != 'O' && c != 'Q'; };
+  for (std::size_t i = 0; i < 17; ++i) {
+    if (i == 8) continue;
+    for (std::string_view pair : kLookAlikes) {
+      if (vin[i] == pair[0] && usable(pair[1])) tryChange(i, pair[1]);
+      if (vin[i] == pair[1] && usable(pair[0])) tryChange(i, pair[0]);
+    }
+  }
+  constexpr std::string_view kVinCharacters = "0123456789ABCDEFGHJKLMNPRSTUVWXYZ";
+  for (std::size_t i = 0; i < 17 && found < max; ++i) {
+    if (i == 8) continue;
+    for (char c : kVinCharacters)
+      tryChange(i, c);
+  }
+}
+
 }  // namespace
 
 const std::string& errorMessage() {
@@ -89,53 +142,32 @@ bool check(std::string_view text, VinWindow& window) {
   return false;
 }
 
-std::vector<std::string> corrections(const Vin& checked, std::size_t max) {
-  std::vector<std::string> found;
-  if (max == 0) return found;
+void corrections(const Vin& checked, std::size_t max, std::vector<std::string>& out) {
+  // The strings already in `out` are overwritten in place, so that a caller that asks again and
+  // again with the same vector allocates nothing after the first time.
+  std::size_t found = 0;
   const std::string_view vin = checked.view();
-  const char expected = expectedCheckCharacter(checked);
-  if (vin[8] == expected) return found;
-
-  std::string fixed(vin);
-  fixed[8] = expected;
-  found.push_back(fixed);
-
-  // What the sum must come to, modulo 11, for position 9 as it stands; none for a character that
-  // no remainder gives.
-  const char check = vin[8];
-  if (!((check >= '0' && check <= '9') || check == 'X')) return found;
-  const int target = check == 'X' ? 10 : check - '0';
-  const int sum = static_cast<int>(checkSum(vin));
-
-  const auto tryChange = [&](std::size_t i, char to) {
-    if (found.size() >= max || to == vin[i]) return;
-    const int delta =
-        (kValues[static_cast<unsigned char>(to)] - kValues[static_cast<unsigned char>(vin[i])]) *
-        kWeights[i];
-    if (((sum + delta) % 11 + 11) % 11 != target) return;
-    std::string candidate(vin);
-    candidate[i] = to;
-    if (std::find(found.begin(), found.end(), candidate) == found.end()) {
-      found.push_back(std::move(candidate));
+  const auto add = [&](std::size_t position, char to) {
+    if (found == out.size()) out.emplace_back();
+    std::string& candidate = out[found];
+    candidate.assign(vin);
+    candidate[position] = to;
+    if (std::find(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(found), candidate) ==
+        out.begin() + static_cast<std::ptrdiff_t>(found)) {
+      ++found;
     }
   };
-  // Pairs of characters that are easily taken for each other, and the letters VINs never use.
-  constexpr std::string_view kLookAlikes[] = {"O0", "Q0", "I1", "0D", "1L", "2Z",
-                                              "5S", "6G", "8B", "UV", "MN", "1J"};
-  const auto usable = [](char c) { return c != 'I' && c != 'O' && c != 'Q'; };
-  for (std::size_t i = 0; i < 17; ++i) {
-    if (i == 8) continue;
-    for (std::string_view pair : kLookAlikes) {
-      if (vin[i] == pair[0] && usable(pair[1])) tryChange(i, pair[1]);
-      if (vin[i] == pair[1] && usable(pair[0])) tryChange(i, pair[0]);
-    }
+  const char expected = expectedCheckCharacter(checked);
+  if (max > 0 && vin[8] != expected) {
+    add(8, expected);
+    findOtherCorrections(vin, max, found, add);
   }
-  constexpr std::string_view kVinCharacters = "0123456789ABCDEFGHJKLMNPRSTUVWXYZ";
-  for (std::size_t i = 0; i < 17 && found.size() < max; ++i) {
-    if (i == 8) continue;
-    for (char c : kVinCharacters)
-      tryChange(i, c);
-  }
+  out.resize(found);
+}
+
+std::vector<std::string> corrections(const Vin& vin, std::size_t max) {
+  std::vector<std::string> found;
+  corrections(vin, max, found);
   return found;
 }
 

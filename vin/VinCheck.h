@@ -42,4 +42,7 @@ bool check(std::string_view text, VinWindow& window);
 // that VINs use (digits and letters other than I, O and Q) are put in. None for a VIN that passes.
 std::vector<std::string> corrections(const Vin& vin, std::size_t max);
 
+// corrections() into `out`, reusing its strings: for callers that ask for many VINs.
+void corrections(const Vin& vin, std::size_t max, std::vector<std::string>& out);
+
 }  // namespace gmvin::VinCheck

@@ -12,15 +12,20 @@ bool isBlank(char c) {
 }  // namespace
 
 std::string clean(std::string_view input) {
+  std::string text;
+  clean(input, text);
+  return text;
+}
+
+void clean(std::string_view input, std::string& out) {
   while (!input.empty() && isBlank(input.front()))
     input.remove_prefix(1);
   while (!input.empty() && isBlank(input.back()))
     input.remove_suffix(1);
-  std::string text(input);
-  for (char& c : text) {
+  out.assign(input);
+  for (char& c : out) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
-  return text;
 }
 
 bool isPrintableAscii(std::string_view text) {

@@ -13,6 +13,9 @@ namespace gmvin::VinText {
 // other byte stays as it is.
 std::string clean(std::string_view input);
 
+// clean() into `out`, reusing its storage: for callers that clean many lines.
+void clean(std::string_view input, std::string& out);
+
 // True when every byte of `text` is printable ASCII (0x20 to 0x7E); true for an empty text.
 bool isPrintableAscii(std::string_view text);
 
