@@ -5,6 +5,7 @@
 //                                as JSON and closes it with OK; exit 1 when none came
 //   windowprobe clipboard        the clipboard's Unicode text, its bytes exactly (exit 3: none)
 //   windowprobe hold-clipboard MS  holds the clipboard open for MS ms ("held" once it has it)
+//   windowprobe tooltip          the text of the hint shown now, or nothing
 //   windowprobe close            asks the main window to close
 #include <windows.h>
 
@@ -175,6 +176,23 @@ int describeMessageBox(int waitMs) {
   return 0;
 }
 
+BOOL CALLBACK findShownTooltip(HWND window, LPARAM found) {
+  if (classOf(window) == L"tooltips_class32" && IsWindowVisible(window)) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+int printTooltip() {
+  HWND shown = nullptr;
+  EnumWindows(findShownTooltip, reinterpret_cast<LPARAM>(&shown));
+  if (shown == nullptr) return 1;
+  const std::string text = utf8(textOf(shown));
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return 0;
+}
+
 int printClipboard() {
   for (int attempt = 0; !OpenClipboard(nullptr); ++attempt) {
     if (attempt == 40) return 2;
@@ -211,8 +229,11 @@ int main(int argc, char* argv[]) {
   if (command == "message-box") return describeMessageBox(ms);
   if (command == "clipboard") return printClipboard();
   if (command == "hold-clipboard") return holdClipboard(ms);
+  if (command == "tooltip") return printTooltip();
   if (command == "close") return mainWindow() && PostMessageW(mainWindow(), WM_CLOSE, 0, 0) ? 0 : 1;
-  std::fputs("usage: windowprobe window | message-box MS | clipboard | hold-clipboard MS | close\n",
-             stderr);
+  std::fputs(
+      "usage: windowprobe window | message-box MS | clipboard | hold-clipboard MS | tooltip | "
+      "close\n",
+      stderr);
   return 2;
 }

@@ -167,7 +167,7 @@ class WindowOnWine(unittest.TestCase):
             cls.xvfb.wait()
         shutil.rmtree(cls.folder)
 
-    def test_1_window_as_laid_out(self):
+    def test_0_window_as_laid_out(self):
         w = self.start
         self.assertEqual(w["caption"], "Quendrax VIN Decoder")
         self.assertEqual(w["window"][:2], [366, 76])
@@ -191,6 +191,29 @@ class WindowOnWine(unittest.TestCase):
             self.assertEqual(style(memo) & 0x0804, 0x0804)  # ES_MULTILINE | ES_READONLY
             self.assertEqual(bool(style(memo) & 0x1000), memo != "Label_6C")  # ES_WANTRETURN
         self.assertEqual(style("Bevel2") & 0x1000, 0x1000)  # SS_SUNKEN
+
+    def test_1_hints(self):
+        # "ToClipBoard" is still disabled: its hint shows all the same, after 500 ms, for 2.5 s.
+        w = state()
+        self.assertFalse(control(w, "ButClip")["enabled"])
+        for button, hint in (("ButClip", "VIN内容をクリップボードにコピーします"),
+                             ("Button2", "ここ押すと、Zubのカマロ君のVINが入力されます(^_^;")):
+            xdo("mousemove", "600", "300")  # away, so that no hint is shown
+            time.sleep(3)
+            c = control(w, button)
+            x = w["origin"][0] + c["box"][0] + c["box"][2] // 2
+            y = w["origin"][1] + c["box"][1] + c["box"][3] // 2
+            xdo("mousemove", str(x - 3), str(y))
+            xdo("mousemove", str(x), str(y))
+            start = time.monotonic()
+            seen = b""
+            while not seen and time.monotonic() - start < 2.5:
+                seen = probe("tooltip").stdout
+            self.assertEqual(seen.decode("utf-8"), hint)
+            # Gone after its 2.5 s (the system's default would keep it 5 s).
+            time.sleep(3.2)
+            self.assertEqual(probe("tooltip").stdout, b"", "the hint did not go")
+        xdo("mousemove", "600", "300")
 
     def test_2_typing_return_and_the_record(self):
         w = self.start
