@@ -28,6 +28,9 @@ class TMainForm : public VinWindow {
 
   HWND handle() const { return window_; }
 
+  // The control named `name` in the layout table; nullptr for another name.
+  HWND control(std::string_view name) const;
+
   // Shows the window with the focus in the VIN field.
   void show(int showCommand);
 
@@ -58,7 +61,6 @@ class TMainForm : public VinWindow {
   void createControls();
   void createHints();
   HFONT fontFor(const form::Component& component);
-  HWND control(std::string_view name) const;
   const form::Component* componentOf(HWND control) const;
   std::string textOf(std::string_view name) const;
   void fitToText(HWND label);

@@ -1,0 +1,94 @@
+// The Win32 window in this process, without a user: its controls' fonts, texts and frames.
+#include "TMainForm.h"
+
+#include <gtest/gtest.h>
+
+#include "FormLayout.h"
+#include "WideText.h"
+
+namespace gmvin {
+namespace {
+
+class TMainFormTest : public ::testing::Test {
+ protected:
+  TMainFormTest()
+      : form(GetModuleHandleW(nullptr), [] { return std::string("C:\\nowhere\\gmvin.exe"); }) {}
+
+  std::wstring textOf(std::string_view name) {
+    HWND control = form.control(name);
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return text;
+  }
+
+  TMainForm form;
+};
+
+TEST_F(TMainFormTest, EveryControlHasTheFontOfTheLayout) {
+  for (const form::Component& c : form::kComponents) {
+    SCOPED_TRACE(std::string(c.name));
+    HWND control = form.control(c.name);
+    ASSERT_NE(control, nullptr);
+    LOGFONTW font{};
+    ASSERT_NE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)),
+                         sizeof font, &font),
+              0);
+    EXPECT_EQ(WideText::toUtf8(font.lfFaceName), c.fontFamily);
+    EXPECT_EQ(font.lfHeight, -c.pixelSize);  // the character height, without internal leading
+    EXPECT_EQ(font.lfWeight >= FW_BOLD, c.bold);
+    if (c.fontFamily == form::kWindow.fontFamily) EXPECT_EQ(font.lfCharSet, ANSI_CHARSET);
+  }
+  // The three faces the layout names, at their sizes.
+  EXPECT_EQ(form::find("Label13")->fontFamily, "Arial");
+  EXPECT_EQ(form::find("LabelVin")->fontFamily, "Modern");
+  EXPECT_EQ(form::kWindow.fontFamily, "ＭＳ Ｐゴシック");
+}
+
+TEST_F(TMainFormTest, MemosShowSingleLineFeedsAsLinesAndTheRecordKeepsThem) {
+  form.setFieldText("Label_45C", "6,001-7,000\n不明\nR&D");
+  EXPECT_EQ(textOf("Label_45C"), L"6,001-7,000\r\n\u4e0d\u660e\r\nR&D");
+  form.setFieldText("LabelCountry", "R&D");
+  EXPECT_EQ(textOf("LabelCountry"), L"R&D");  // drawn as RD with D underlined, stored with "&"
+  const std::string record = form.clipboardRecord();
+  EXPECT_NE(record.find("CAR LINE/SERIES:6,001-7,000\n不明\nR&D\r\n"), std::string::npos);
+  EXPECT_NE(record.find("COUNTRY:R&D\r\n"), std::string::npos);
+  EXPECT_EQ(record.rfind("SEQUENTIAL NO.:\r\n"), record.size() - 17);
+}
+
+TEST_F(TMainFormTest, ACaptionLabelFitsItsText) {
+  RECT one{}, three{};
+  GetWindowRect(form.control("Label_45"), &one);
+  form.setCaption("Label_45", "GVWR RANGE ON lbs.:\nBRAKE SYSTEM:\nLINE and CHASSIS:");
+  GetWindowRect(form.control("Label_45"), &three);
+  EXPECT_GT(three.bottom - three.top, 2 * (one.bottom - one.top));
+  form.setCaption("Label_45", "CAR LINE/SERIES:");
+  GetWindowRect(form.control("Label_45"), &one);
+  EXPECT_LT(one.bottom - one.top, 20);
+}
+
+TEST_F(TMainFormTest, Label7CsTextAreaIsOnePixelSmallerOnEachSide) {
+  RECT withBorder{}, plain{};
+  GetClientRect(form.control("Label_7C"), &withBorder);
+  GetClientRect(form.control("Label_6C"), &plain);
+  const form::Box b7 = form::find("Label_7C")->box, b6 = form::find("Label_6C")->box;
+  EXPECT_EQ(b7.width - withBorder.right, b6.width - plain.right + 2);
+  EXPECT_EQ(b7.height - withBorder.bottom, b6.height - plain.bottom + 2);
+}
+
+TEST_F(TMainFormTest, ClientAreaAndBorder) {
+  RECT client{};
+  GetClientRect(form.handle(), &client);
+  EXPECT_EQ(client.right, form::kWindow.box.width);
+  EXPECT_EQ(client.bottom, form::kWindow.box.height);
+  const LONG style = GetWindowLongW(form.handle(), GWL_STYLE);
+  EXPECT_EQ(style & WS_THICKFRAME, 0);
+  EXPECT_NE(style & WS_MAXIMIZEBOX, 0);
+  EXPECT_NE(style & WS_MINIMIZEBOX, 0);
+  EXPECT_FALSE(IsWindowEnabled(form.control("ButClip")));
+  form.enableClipButton();
+  EXPECT_TRUE(IsWindowEnabled(form.control("ButClip")));
+}
+
+}  // namespace
+}  // namespace gmvin
