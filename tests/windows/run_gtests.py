@@ -64,7 +64,10 @@ def main():
         print("not run (the program stopped early?): " + ", ".join(missing))
     if failed:
         print("failed: " + ", ".join(failed))
-    return 0 if run.returncode == 0 and not missing and not failed else 1
+    # A program run in a Wine desktop of its own reports the desktop's status; its report counts.
+    status_counts = not os.environ.get("GMVIN_WINE_DESKTOP")
+    ok = (run.returncode == 0 or not status_counts) and not missing and not failed
+    return 0 if ok else 1
 
 
 if __name__ == "__main__":
