@@ -276,6 +276,18 @@ class WindowOnWine(unittest.TestCase):
         self.assertLessEqual(abs((area[0] + area[2] / 2) - (placed[0] + placed[2] / 2)), 1)
         self.assertLessEqual(abs((area[1] + area[3] / 2) - (placed[1] + placed[3] / 2)), 1)
         self.assertEqual(control(state(), "Label_12C")["text"], "139565")  # left as it was
+        # Return in Label_6C presses "Enter" too (the check refuses the VIN again) unless Shift,
+        # Ctrl or Alt is held; the other memos keep it.
+        click(state(), "Label_6C")
+        for key in ("shift+Return", "ctrl+Return", "alt+Return"):
+            xdo("key", key)
+            expect_no_box(self, 500)
+        xdo("key", "Return")
+        self.assertTrue(message_box(self)["text"].startswith("VINが間違っています。"))
+        for memo in ("LabelVinSystem", "Label_45C", "Label_7C"):
+            click(state(), memo)
+            xdo("key", "Return")
+            expect_no_box(self, 500)
 
     def test_5_clipboard_held_by_another_program(self):
         before = probe("clipboard").stdout
