@@ -37,7 +37,9 @@ TEST_F(TMainFormTest, EveryControlHasTheFontOfTheLayout) {
     EXPECT_EQ(WideText::toUtf8(font.lfFaceName), c.fontFamily);
     EXPECT_EQ(font.lfHeight, -c.pixelSize);  // the character height, without internal leading
     EXPECT_EQ(font.lfWeight >= FW_BOLD, c.bold);
-    if (c.fontFamily == form::kWindow.fontFamily) EXPECT_EQ(font.lfCharSet, ANSI_CHARSET);
+    if (c.fontFamily == form::kWindow.fontFamily) {
+      EXPECT_EQ(font.lfCharSet, ANSI_CHARSET);
+    }
   }
   // The three faces the layout names, at their sizes.
   EXPECT_EQ(form::find("Label13")->fontFamily, "Arial");

@@ -66,8 +66,11 @@ std::wstring classOf(HWND window) {
 }
 
 std::string rectJson(const RECT& r) {
-  return "[" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
-         std::to_string(r.right - r.left) + ", " + std::to_string(r.bottom - r.top) + "]";
+  char text[96];
+  std::snprintf(text, sizeof text, "[%ld, %ld, %ld, %ld]", static_cast<long>(r.left),
+                static_cast<long>(r.top), static_cast<long>(r.right - r.left),
+                static_cast<long>(r.bottom - r.top));
+  return text;
 }
 
 HWND mainWindow() {
