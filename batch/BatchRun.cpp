@@ -7,11 +7,12 @@
 #include <system_error>
 #include <thread>
 
-#include "ChunkDecoder.h"
 #include "ChunkPipeline.h"
-#include "ChunkReader.h"
-#include "ChunkWriter.h"
-#include "FieldCache.h"
+#include "decode/ChunkDecoder.h"
+#include "decode/FieldCache.h"
+#include "input/ChunkReader.h"
+#include "output/ChunkWriter.h"
+#include "output/Formats.h"
 
 namespace gmvin {
 namespace {
@@ -56,109 +57,146 @@ BatchRun::Outcome BatchRun::run(const TableLookup& table, const Options& options
   return outcome;
 }
 
+// The stages of one run and what they share: the reader, one writer of the format for every
+// decoder, the decoders' cache, the writer of the output and the framing around the records.
+struct BatchRun::Stages {
+  Stages(const TableLookup& table, const Options& options, const std::vector<std::string>& inputs,
+         const Io& io, Outcome& outcome, unsigned jobs)
+      : table(table),
+        options(options),
+        cache(kCacheBytes),
+        format(makeWriter(options.kind)),
+        writer(io, format->separator(), outcome),
+        reader(inputs, io, options,
+               std::clamp(kLinesInFlight / 2 / jobs, kMinChunkLines, kMaxChunkLines),
+               std::clamp(kBytesInFlight / 2 / jobs, kMinChunkBytes, kMaxChunkBytes)) {}
+
+  // A decoder of chunks over the run's decode table, writer and cache; one per decoding thread.
+  ChunkDecoder decoder() const { return ChunkDecoder(table, *format, cache); }
+
+  // Decodes the lines of `chunk` into its records.
+  static void decode(ChunkDecoder& decoder, Chunk& chunk) {
+    chunk.out.clear();
+    chunk.result = decoder.decode(chunk.lines, *chunk.input, chunk.firstLine, chunk.out);
+  }
+
+  // Writes what comes before the records, for inputs of the layout `input`.
+  void begin(const InputLayout& input) {
+    format->begin(options.header, input, framing);
+    writer.write(framing);
+    begun = true;
+  }
+
+  // Writes the records of `chunk`, after what comes before them; false once writing has failed.
+  // The header names a sheet's columns: it waits for the first sheet's first chunk.
+  bool write(const Chunk& chunk) {
+    if (!begun) begin(*chunk.input);
+    return writer.write(chunk);
+  }
+
+  // Writes what comes after the records and flushes the output.
+  void finish(Outcome& outcome) {
+    if (!begun) begin(reader.firstLayout() ? *reader.firstLayout() : InputLayout());
+    framing.clear();
+    format->end(outcome.records, framing);
+    writer.write(framing);
+    writer.finish();
+    outcome.inputError = reader.inputError();
+  }
+
+  const TableLookup& table;
+  const Options& options;
+  mutable FieldCache cache;
+  const std::unique_ptr<RecordWriter> format;
+  ChunkWriter writer;
+  ChunkReader reader;
+  std::string framing;
+  bool begun = false;
+};
+
 void BatchRun::runStages(const TableLookup& table, const Options& options,
                          const std::vector<std::string>& inputs, const Io& io, Outcome& outcome,
                          const std::function<void(const std::string&)>& fail) {
   const unsigned jobs = std::clamp(options.jobs, 1u, kMaxJobs);
-  const std::size_t chunkLines =
-      std::clamp(kLinesInFlight / 2 / jobs, kMinChunkLines, kMaxChunkLines);
-  const std::size_t chunkBytes =
-      std::clamp(kBytesInFlight / 2 / jobs, kMinChunkBytes, kMaxChunkBytes);
-  FieldCache cache(kCacheBytes);
-  const std::unique_ptr<RecordFormat> format = RecordFormat::make(options.kind);
+  Stages stages(table, options, inputs, io, outcome, jobs);
+  if (!options.vinColumn) stages.begin(InputLayout());
+  if (jobs == 1)
+    runOneThread(stages);
+  else
+    runPipeline(stages, jobs, fail);
+  stages.finish(outcome);
+}
 
-  ChunkWriter writer(io, format->separator(), outcome);
-  ChunkReader reader(inputs, io, options, chunkLines, chunkBytes);
-  // The header names a table's columns: it waits for the first table's first chunk.
-  std::string framing;
-  bool begun = false;
-  const auto begin = [&](const InputLayout& input) {
-    format->begin(options.header, input, framing);
-    writer.write(framing);
-    begun = true;
-  };
-  const auto write = [&](const Chunk& chunk) {
-    if (!begun) begin(*chunk.input);
-    return writer.write(chunk);
-  };
-  if (!options.vinColumn) begin(InputLayout());
+void BatchRun::runOneThread(Stages& stages) {
+  ChunkDecoder decoder = stages.decoder();
+  Chunk chunk;
+  while (stages.reader.fill(chunk)) {
+    Stages::decode(decoder, chunk);
+    if (!stages.write(chunk)) break;
+  }
+}
 
-  if (jobs == 1) {
-    ChunkDecoder decoder(table, options.kind, cache);
-    Chunk chunk;
-    while (reader.fill(chunk)) {
-      chunk.out.clear();
-      chunk.result = decoder.decode(chunk.lines, *chunk.input, chunk.firstLine, chunk.out);
-      if (!write(chunk)) break;
-    }
-  } else {
-    ChunkPipeline pipeline(2 * jobs + 2);
-    std::vector<std::thread> threads;
-    // Starts `work` on a thread of its own; a failure in it, or in starting it, stops the run.
-    const auto start = [&](const char* what, auto work) {
-      try {
-        threads.emplace_back([&pipeline, &fail, what, work] {
-          try {
-            work();
-          } catch (const std::bad_alloc&) {
-            fail(std::string(what) + ": not enough memory");
-            pipeline.stop();
-          } catch (const std::exception& e) {
-            fail(std::string(what) + ": " + e.what());
-            pipeline.stop();
-          } catch (...) {
-            fail(std::string(what) + ": unknown error");
-            pipeline.stop();
-          }
-        });
-        return true;
-      } catch (const std::system_error& e) {
-        fail(std::string("cannot start a thread: ") + e.what());
-        pipeline.stop();
-        return false;
-      }
-    };
-    bool started = start("reading failed", [&] {
-      while (Chunk* c = pipeline.takeFree()) {
-        if (!reader.fill(*c)) {
-          pipeline.giveBack(c);
-          break;
-        }
-        pipeline.filled(c);
-      }
-      pipeline.readAll();
-    });
-    for (unsigned i = 0; started && i < jobs; ++i) {
-      started = start("decoding failed", [&] {
-        ChunkDecoder decoder(table, options.kind, cache);
-        while (Chunk* c = pipeline.takeFilled()) {
-          c->out.clear();
-          c->result = decoder.decode(c->lines, *c->input, c->firstLine, c->out);
-          pipeline.decoded(c);
+void BatchRun::runPipeline(Stages& stages, unsigned jobs,
+                           const std::function<void(const std::string&)>& fail) {
+  ChunkPipeline pipeline(2 * jobs + 2);
+  std::vector<std::thread> threads;
+  // Starts `work` on a thread of its own; a failure in it, or in starting it, stops the run.
+  const auto start = [&](const char* what, auto work) {
+    try {
+      threads.emplace_back([&pipeline, &fail, what, work] {
+        try {
+          work();
+        } catch (const std::bad_alloc&) {
+          fail(std::string(what) + ": not enough memory");
+          pipeline.stop();
+        } catch (const std::exception& e) {
+          fail(std::string(what) + ": " + e.what());
+          pipeline.stop();
+        } catch (...) {
+          fail(std::string(what) + ": unknown error");
+          pipeline.stop();
         }
       });
-    }
-    try {
-      while (Chunk* c = pipeline.takeDecoded()) {
-        if (!write(*c)) break;
-        pipeline.written(c);
-      }
-    } catch (...) {
+      return true;
+    } catch (const std::system_error& e) {
+      fail(std::string("cannot start a thread: ") + e.what());
       pipeline.stop();
-      for (std::thread& t : threads)
-        t.join();
-      throw;
+      return false;
     }
-    pipeline.stop();  // after the last chunk, or early: the reader and decoders end either way
+  };
+  bool started = start("reading failed", [&] {
+    while (Chunk* c = pipeline.takeFree()) {
+      if (!stages.reader.fill(*c)) {
+        pipeline.giveBack(c);
+        break;
+      }
+      pipeline.filled(c);
+    }
+    pipeline.readAll();
+  });
+  for (unsigned i = 0; started && i < jobs; ++i) {
+    started = start("decoding failed", [&] {
+      ChunkDecoder decoder = stages.decoder();
+      while (Chunk* c = pipeline.takeFilled()) {
+        Stages::decode(decoder, *c);
+        pipeline.decoded(c);
+      }
+    });
+  }
+  try {
+    while (Chunk* c = pipeline.takeDecoded()) {
+      if (!stages.write(*c)) break;
+      pipeline.written(c);
+    }
+  } catch (...) {
+    pipeline.stop();
     for (std::thread& t : threads)
       t.join();
+    throw;
   }
-  if (!begun) begin(reader.firstLayout() ? *reader.firstLayout() : InputLayout());
-  framing.clear();
-  format->end(outcome.records, framing);
-  writer.write(framing);
-  writer.finish();
-  outcome.inputError = reader.inputError();
+  pipeline.stop();  // after the last chunk, or early: the reader and decoders end either way
+  for (std::thread& t : threads)
+    t.join();
 }
 
 }  // namespace gmvin

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "Chunk.h"
+#include "common/Chunk.h"
 
 namespace gmvin {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "ChunkDecoder.h"
 #include "DecodeTable.h"
-#include "FieldCache.h"
-#include "RecordFormat.h"
 #include "TableIndex.h"
 #include "Vin.h"
 #include "VinCheck.h"
+#include "decode/ChunkDecoder.h"
+#include "decode/FieldCache.h"
+#include "output/Formats.h"
 
 namespace {
 
@@ -47,10 +47,11 @@ std::string makeLines(std::size_t count, bool varied) {
 // One worker's chunks: decode and format 4096 lines per iteration, as gmvin-batch does. The
 // varied lines are decoded anew each time: the cache keeps none of them, as it would keep none
 // of a list that does not repeat.
-void chunks(benchmark::State& state, RecordFormat::Kind kind, bool varied) {
+void chunks(benchmark::State& state, OutputFormat kind, bool varied) {
   const TableIndex table{DecodeTable(kShipped)};
   FieldCache cache(varied ? 0 : std::size_t{16} << 20);
-  ChunkDecoder decoder(table, kind, cache);
+  const auto writer = makeWriter(kind);
+  ChunkDecoder decoder(table, *writer, cache);
   const std::string lines = makeLines(4096, varied);
   std::string out;
   InputLayout input;
@@ -64,20 +65,20 @@ void chunks(benchmark::State& state, RecordFormat::Kind kind, bool varied) {
 }
 
 void BM_BatchTsv(benchmark::State& state) {
-  chunks(state, RecordFormat::Kind::kTsv, false);
+  chunks(state, OutputFormat::kTsv, false);
 }
 void BM_BatchCsv(benchmark::State& state) {
-  chunks(state, RecordFormat::Kind::kCsv, false);
+  chunks(state, OutputFormat::kCsv, false);
 }
 void BM_BatchJson(benchmark::State& state) {
-  chunks(state, RecordFormat::Kind::kJson, false);
+  chunks(state, OutputFormat::kJson, false);
 }
 // Every VIN of another body and engine: the records are decoded and formatted anew each time.
 void BM_BatchTsvVaried(benchmark::State& state) {
-  chunks(state, RecordFormat::Kind::kTsv, true);
+  chunks(state, OutputFormat::kTsv, true);
 }
 void BM_BatchCsvVaried(benchmark::State& state) {
-  chunks(state, RecordFormat::Kind::kCsv, true);
+  chunks(state, OutputFormat::kCsv, true);
 }
 BENCHMARK(BM_BatchTsv);
 BENCHMARK(BM_BatchCsv);

@@ -1,4 +1,4 @@
-#include "BatchDecoder.h"
+#include "decode/BatchDecoder.h"
 
 #include <gtest/gtest.h>
 

@@ -6,18 +6,19 @@
 #include <random>
 #include <string>
 
-#include "BatchDecoder.h"
-#include "ChunkDecoder.h"
 #include "DecodeTable.h"
-#include "FieldCache.h"
-#include "InputSource.h"
-#include "LineReader.h"
-#include "RecordFormat.h"
 #include "StringInput.h"
 #include "TableIndex.h"
 #include "TextEncoding.h"
 #include "Vin.h"
 #include "VinCheck.h"
+#include "common/ShownText.h"
+#include "decode/BatchDecoder.h"
+#include "decode/ChunkDecoder.h"
+#include "decode/FieldCache.h"
+#include "input/InputSource.h"
+#include "input/LineReader.h"
+#include "output/Formats.h"
 
 namespace gmvin {
 namespace {
@@ -50,7 +51,7 @@ TEST(BatchOutputTest, ShownTextIsValidUtf8WithoutControlCharacters) {
       {"\x7F", "\xE2\x90\xA1"},          // DEL as U+2421
   };
   for (const auto& c : cases) {
-    const std::string shown = BatchDecoder::shown(c.text);
+    const std::string shown = shownText(c.text);
     EXPECT_EQ(shown, c.shown) << c.text;
     EXPECT_TRUE(TextEncoding::isValidUtf8(shown)) << c.text;
   }
@@ -221,12 +222,11 @@ TEST(BatchOutputTest, ChunkDecoderWritesWhatOnePlainDecodeWrites) {
     // Indexed, as gmvin-batch reads a table.
     const TableIndex table(path == "telling" ? DecodeTable::fromBytes(tellingTable())
                                              : DecodeTable(path));
-    for (auto kind :
-         {RecordFormat::Kind::kTsv, RecordFormat::Kind::kCsv, RecordFormat::Kind::kJsonLines,
-          RecordFormat::Kind::kJson, RecordFormat::Kind::kText}) {
+    for (auto kind : {OutputFormat::kTsv, OutputFormat::kCsv, OutputFormat::kJsonLines,
+                      OutputFormat::kJson, OutputFormat::kText}) {
       SCOPED_TRACE(path + " format " + std::to_string(static_cast<int>(kind)));
       // The plain way: decode and write every line whole.
-      const auto format = RecordFormat::make(kind);
+      const auto format = makeWriter(kind);
       std::string expected;
       std::size_t records = 0;
       std::size_t begin = 0;
@@ -246,11 +246,11 @@ TEST(BatchOutputTest, ChunkDecoderWritesWhatOnePlainDecodeWrites) {
       }
       // A small memory for remembered records, so that it fills and keeps no more.
       FieldCache cache(16 << 10);
-      ChunkDecoder chunks(table, kind, cache);
+      ChunkDecoder chunks(table, *format, cache);
       std::string out;
       InputLayout input;
       input.name = "vins.txt";
-      const ChunkDecoder::Result result = chunks.decode(lines, input, 41, out);
+      const ChunkResult result = chunks.decode(lines, input, 41, out);
       EXPECT_EQ(result.records, records);
       EXPECT_TRUE(result.anyFailed);
       // Reported by the first line that differs: the whole output is large.

@@ -1,5 +1,5 @@
 // Records of CSV and TSV as spreadsheets write them: where they end, and their cells.
-#include "CsvRecord.h"
+#include "common/CsvRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "FieldCache.h"
+#include "decode/FieldCache.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // An input's text in UTF-8 whatever it came in, read in pieces of any size.
-#include "InputSource.h"
+#include "input/InputSource.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "ByteInput.h"
+#include "common/ByteInput.h"
 
 namespace gmvin::testing {
 

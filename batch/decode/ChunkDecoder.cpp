@@ -1,0 +1,66 @@
+#include "decode/ChunkDecoder.h"
+
+#include <cstring>
+
+#include "decode/RecordCursor.h"
+
+namespace gmvin {
+
+ChunkDecoder::ChunkDecoder(const TableLookup& table, const RecordWriter& writer, FieldCache& cache)
+    : decoder_(table), writer_(writer), cache_(cache) {}
+
+bool ChunkDecoder::decodeLine(std::string_view text, const RecordSource& source, std::string& out,
+                              bool& failed) {
+  BatchRecord& r = record_;
+  if (!decoder_.check(text, r)) {
+    if (!source.cells) return false;
+    // A sheet's row with other cells but no VIN keeps its record: nothing of the input is lost.
+    r.vin.clear();
+    r.status = BatchRecord::Status::kLength;
+    r.suggestions.clear();
+    r.unusedLetters = 0;
+  }
+  failed = r.status != BatchRecord::Status::kOk;
+  if (failed || !writer_.splits()) {
+    if (!failed) decoder_.fill(r);
+    writer_.write(r, source, out);
+    return true;
+  }
+  std::optional<std::string_view> fields = cache_.find(r.vin);
+  if (!fields) {
+    decoder_.fill(r);
+    fields_.clear();
+    writer_.writeFields(r, fields_);
+    cache_.offer(r.vin, fields_);
+    fields = fields_;
+  }
+  writer_.writeHead(r, source, out);
+  out += *fields;
+  writer_.writeTail(r, std::string_view(r.vin).substr(11, 6), out);  // positions 12 to 17
+  return true;
+}
+
+ChunkResult ChunkDecoder::decode(std::string_view lines, const InputLayout& input,
+                                 std::size_t firstLine, std::string& out) {
+  ChunkResult result;
+  file_.clear();
+  writer_.writeFile(input.name, file_);
+  RecordSource source{file_, 0, input.separator != 0 ? &input : nullptr, nullptr};
+  RecordCursor records(lines, input, firstLine);
+  while (records.next()) {
+    source.line = records.line();
+    if (source.layout) source.cells = &records.cells();
+    const std::size_t mark = out.size();
+    if (result.records > 0) out += writer_.separator();
+    bool failed = false;
+    if (decodeLine(records.vinText(), source, out, failed)) {
+      ++result.records;
+      result.anyFailed |= failed;
+    } else {
+      out.resize(mark);
+    }
+  }
+  return result;
+}
+
+}  // namespace gmvin

@@ -1,0 +1,40 @@
+#include "output/CsvWriter.h"
+
+#include "output/OutputText.h"
+
+namespace gmvin {
+namespace {
+
+// What makes a cell need quotes, and what is then treated byte by byte (the input's cells keep
+// their tabs and line ends).
+constexpr OutputText::ByteSet kQuoted = OutputText::bytes(",\"\n\r");
+constexpr OutputText::ByteSet kSpecial = OutputText::controlsBut("", ",\"");
+constexpr OutputText::ByteSet kInQuotes = OutputText::controlsBut("\n", "\"");
+constexpr OutputText::ByteSet kInputInQuotes = OutputText::controlsBut("\t\n\r", "\"");
+
+}  // namespace
+
+void CsvWriter::begin(bool header, const InputLayout& input, std::string& out) const {
+  if (excel_) out += "\xEF\xBB\xBF";
+  DelimitedWriter::begin(header, input, out);
+}
+
+void CsvWriter::cell(std::string_view text, std::string& out, bool input) const {
+  if (OutputText::find(text, kSpecial) == std::string_view::npos) {
+    out += text;
+    return;
+  }
+  const bool quoted = OutputText::find(text, kQuoted) != std::string_view::npos;
+  if (quoted) out += '"';
+  OutputText::append(text, input ? kInputInQuotes : kInQuotes, out,
+                     [](unsigned char c, std::string& to) {
+                       if (c == '"') {
+                         to += "\"\"";
+                       } else {
+                         OutputText::appendStandIn(c, to);
+                       }
+                     });
+  if (quoted) out += '"';
+}
+
+}  // namespace gmvin

@@ -1,0 +1,119 @@
+#include "output/JsonWriter.h"
+
+#include <charconv>
+
+#include "output/OutputText.h"
+
+namespace gmvin {
+namespace {
+
+constexpr OutputText::ByteSet kSpecial = OutputText::controlsBut("", "\"\\");
+
+}  // namespace
+
+JsonWriter::JsonWriter(std::string_view before, std::string_view after)
+    : before_(before), after_(after) {
+  for (std::size_t i = 0; i < RecordColumns::kCount; ++i) {
+    if (i > 0) keys_[i] += ',';
+    appendString(RecordColumns::names()[i], keys_[i]);
+    keys_[i] += ':';
+  }
+}
+
+void JsonWriter::appendString(std::string_view text, std::string& out, bool input) {
+  out += '"';
+  OutputText::append(text, kSpecial, out, [input](unsigned char c, std::string& to) {
+    if (c == '"') {
+      to += "\\\"";
+    } else if (c == '\\') {
+      to += "\\\\";
+    } else if (c == '\n') {
+      to += "\\n";
+    } else if (input && c == '\t') {
+      to += "\\t";
+    } else if (input && c == '\r') {
+      to += "\\r";
+    } else {
+      OutputText::appendStandIn(c, to);
+    }
+  });
+  out += '"';
+}
+
+void JsonWriter::writeFile(std::string_view name, std::string& out) const {
+  appendString(name, out);
+}
+
+void JsonWriter::writeHead(const BatchRecord& r, const RecordSource& source,
+                           std::string& out) const {
+  out += before_;
+  out += '{';
+  out += keys_[0];
+  out += source.file;
+  out += keys_[1];
+  char number[24];
+  out.append(number, std::to_chars(number, number + sizeof number, source.line).ptr);
+  if (source.cells) {
+    out += ",\"input\":{";
+    for (std::size_t i = 0; i < source.cells->size(); ++i) {
+      if (i > 0) out += ',';
+      appendString(source.layout->keys[i], out, true);
+      out += ':';
+      appendString((*source.cells)[i], out, true);
+    }
+    out += '}';
+  }
+  out += keys_[2];
+  appendString(r.vin, out);
+  const bool ok = r.status == BatchRecord::Status::kOk;
+  out += keys_[3];
+  out += ok ? "\"ok\"" : "\"invalid\"";
+  out += keys_[4];
+  if (ok) {
+    out += "null";
+  } else {
+    std::array<char, 32> buffer;
+    appendString(reasonOf(r, buffer), out);
+  }
+  out += keys_[5];
+  if (r.unusedLetters == 0)
+    out += "null";
+  else
+    appendString(warningOf(r), out);
+  out += keys_[6];
+  out += '[';
+  for (std::size_t i = 0; i < r.suggestions.size(); ++i) {
+    if (i > 0) out += ',';
+    appendString(r.suggestions[i], out);
+  }
+  out += ']';
+}
+
+void JsonWriter::writeFields(const BatchRecord& r, std::string& out) const {
+  const bool ok = r.status == BatchRecord::Status::kOk;
+  out += keys_[RecordColumns::kHead];
+  if (!ok) {
+    out += "null";
+  } else {
+    out += r.system == PositionDecoder::System::kCar ? "\"car\"" : "\"truck\"";
+  }
+  for (std::size_t i = 0; i + 1 < RecordWindow::kFields; ++i) {
+    out += keys_[RecordColumns::kHead + 1 + i];
+    if (ok)
+      appendString(r.window.texts[i], out);
+    else
+      out += "null";
+  }
+}
+
+void JsonWriter::writeTail(const BatchRecord& r, std::string_view last, std::string& out) const {
+  out += keys_[RecordColumns::kCount - 1];
+  if (r.status == BatchRecord::Status::kOk)
+    appendString(last, out);
+  else
+    out += "null";
+  out += '}';
+  out += after_;
+}
+
+}  // namespace gmvin

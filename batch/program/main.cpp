@@ -1,0 +1,273 @@
+// gmvin-batch: decodes lists of VINs with gmvin's decode table, without a window.
+#include <getopt.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "BatchRun.h"
+#include "output/Formats.h"
+#include "program/BatchPlatform.h"
+#include "program/BatchTable.h"
+#include "program/OutputFile.h"
+
+namespace platform = gmvin::BatchPlatform;
+
+namespace {
+
+using gmvin::BatchRun;
+using gmvin::OutputFormat;
+
+constexpr const char* kUsage =
+    "Usage: gmvin-batch [OPTION]... [FILE]...\n"
+    "Decodes the VINs in the FILEs (standard input without FILEs, and for \"-\") with gmvin's\n"
+    "decode table and writes one record per VIN: where it came from, whether its check digit\n"
+    "fits, and the window's fields. A FILE is a list of VINs, one a line, or with --vin-column a\n"
+    "table (CSV or TSV) whose other columns are kept beside the decode; in UTF-8, UTF-16 or\n"
+    "Shift-JIS (CP932).\n"
+    "\n"
+    "  -o, --output FILE     write to FILE, which is replaced only once the run has written it\n"
+    "                        whole (default: standard output)\n"
+    "      --format FORMAT   tsv (default), csv, jsonl (JSON Lines), json (one JSON array) or\n"
+    "                        text (the window's record)\n"
+    "      --excel           a CSV that Excel opens right: UTF-8 with a byte-order mark\n"
+    "      --vin-column COLUMN  read the FILEs as tables: the VIN is in the COLUMN that the\n"
+    "                        header names, or in column number COLUMN (from 1)\n"
+    "      --header          a header line of the column names first (the default for tsv, csv)\n"
+    "      --no-header       no header line\n"
+    "      --table FILE      the decode table (default: gmvin.ini beside this program)\n"
+    "  -j, --jobs N          decode on N threads (default: every core; at most 64); the output\n"
+    "                        is the same for any N\n"
+    "  -h, --help            this text\n"
+    "  -V, --version         the version\n"
+    "\n"
+    "Examples:\n"
+    "  gmvin-batch vins.txt                                 TSV on the screen\n"
+    "  gmvin-batch --excel -o decoded.csv --vin-column VIN fleet.csv\n"
+    "                                                       fleet.csv decoded for Excel\n"
+    "  gmvin-batch --format jsonl vins.txt | jq .model_year\n"
+    "  gmvin-batch --format csv --no-header -j 4 --table my.ini big.txt > decoded.csv\n"
+    "  gmvin-batch --format text --header --vin-column 2 fleet.tsv\n"
+    "\n"
+    "Exit status: 0 when every VIN passed the check, 1 when some did not, 2 on a usage error, a\n"
+    "missing table, an input file that cannot be read or an output that cannot be written.\n";
+
+// What a person who started gmvin-batch.exe from Explorer sees in its console window.
+// Lines fit a console of 80 columns (a Japanese character takes two).
+constexpr const char* kStartedFromExplorer =
+    "gmvin-batch は、コマンドプロンプトや PowerShell で使うプログラムです。\n"
+    "VIN の一覧ファイルを解読して、結果を書き出します。例:\n"
+    "\n"
+    "  gmvin-batch 一覧.txt --excel -o 結果.csv\n"
+    "  gmvin-batch 車両.csv --vin-column 車台番号 --excel -o 結果.csv\n"
+    "  gmvin-batch --help      (使い方の一覧)\n"
+    "\n"
+    "VIN を 1 台ずつ画面で調べるには gmvin.exe を開いてください。\n";
+constexpr const char* kPressAKey = "\n何かキーを押すと閉じます。\n";
+
+void error(const std::string& text) {
+  platform::showError("gmvin-batch: " + text + "\n");
+}
+
+int usageError(const std::string& message) {
+  error(message + "\nTry 'gmvin-batch --help' for more information.");
+  return 2;
+}
+
+// The long options, and for those without a short form their codes beyond any character.
+enum : int { kFormat = 256, kExcel, kVinColumn, kHeader, kNoHeader, kTable };
+constexpr option kOptions[] = {
+    {"output", required_argument, nullptr, 'o'},
+    {"format", required_argument, nullptr, kFormat},
+    {"excel", no_argument, nullptr, kExcel},
+    {"vin-column", required_argument, nullptr, kVinColumn},
+    {"header", no_argument, nullptr, kHeader},
+    {"no-header", no_argument, nullptr, kNoHeader},
+    {"table", required_argument, nullptr, kTable},
+    {"jobs", required_argument, nullptr, 'j'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
+
+// The run's settings from the command line.
+struct Settings {
+  BatchRun::Options options;
+  std::string table, output;
+  std::vector<std::string> inputs;
+  bool excel = false, formatGiven = false;
+  int header = -1;  // -1: the format's default
+};
+
+bool parseJobs(const std::string& value, unsigned& jobs) {
+  const auto [end, problem] = std::from_chars(value.data(), value.data() + value.size(), jobs);
+  if (problem == std::errc::result_out_of_range && end == value.data() + value.size()) {
+    jobs = BatchRun::kMaxJobs;
+    return true;
+  }
+  return problem == std::errc() && end == value.data() + value.size() && jobs > 0;
+}
+
+// Reads the command line into `settings`; answers -1 to go on, or the exit status.
+int parse(std::vector<std::string>& args, Settings& settings) {
+  std::vector<char*> argv;
+  for (std::string& arg : args)
+    argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  opterr = 0;  // the messages are ours
+  const int argc = static_cast<int>(args.size());
+  for (int c; (c = getopt_long(argc, argv.data(), ":o:j:hV", kOptions, nullptr)) != -1;) {
+    const std::string value = optarg ? optarg : "";
+    switch (c) {
+      case 'o':
+        settings.output = value;
+        break;
+      case kFormat:
+        if (!gmvin::parseFormat(value, settings.options.kind)) {
+          return usageError("unknown format '" + value + "' (tsv, csv, jsonl, json or text)");
+        }
+        settings.formatGiven = true;
+        break;
+      case kExcel:
+        settings.excel = true;
+        break;
+      case kVinColumn: {
+        gmvin::InputLayout::VinColumn column;
+        const auto [end, problem] =
+            std::from_chars(value.data(), value.data() + value.size(), column.number);
+        if (problem != std::errc() || end != value.data() + value.size()) column = {value, 0};
+        if (column.number == 0 && column.name.empty()) {
+          return usageError("--vin-column needs a column's name or its number from 1");
+        }
+        settings.options.vinColumn = column;
+        break;
+      }
+      case kHeader:
+        settings.header = 1;
+        break;
+      case kNoHeader:
+        settings.header = 0;
+        break;
+      case kTable:
+        settings.table = value;
+        break;
+      case 'j':
+        if (!parseJobs(value, settings.options.jobs)) {
+          return usageError("--jobs needs a whole number from 1 on, not '" + value + "'");
+        }
+        settings.options.jobs = std::min(settings.options.jobs, BatchRun::kMaxJobs);
+        break;
+      case 'h':
+        std::fputs(kUsage, stdout);
+        return 0;
+      case 'V':
+        std::printf("gmvin-batch %s\n", GMVIN_VERSION);
+        return 0;
+      case ':':
+        return usageError(std::string(argv[optind - 1]) + " needs a value");
+      default:
+        return usageError("unknown option '" +
+                          (optopt ? "-" + std::string(1, static_cast<char>(optopt))
+                                  : std::string(argv[optind - 1])) +
+                          "'");
+    }
+  }
+  settings.inputs.assign(argv.begin() + optind, argv.end() - 1);
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  platform::prepareStreams();
+  std::vector<std::string> args = platform::arguments(argc, argv);
+  // Started from Explorer, the program has a console window of its own, which closes with it.
+  const bool ownConsole = platform::consoleIsItsOwn();
+  if (ownConsole && args.size() <= 1) {
+    platform::showError(std::string(kStartedFromExplorer) + kPressAKey);
+    platform::waitForKey();
+    return 0;
+  }
+  Settings settings;
+  settings.options.jobs = std::min(platform::usableCores(), BatchRun::kMaxJobs);
+  if (const int status = parse(args, settings); status >= 0) return status;
+  BatchRun::Options& options = settings.options;
+  if (settings.excel) {
+    if (settings.formatGiven && options.kind != OutputFormat::kCsv) {
+      return usageError("--excel writes CSV, not another --format");
+    }
+    options.kind = OutputFormat::kExcelCsv;
+  }
+  const bool delimited = options.kind == OutputFormat::kTsv || options.kind == OutputFormat::kCsv ||
+                         options.kind == OutputFormat::kExcelCsv;
+  options.header = settings.header != 0 && delimited;
+  options.sameColumns = delimited;
+  const bool typed = settings.inputs.empty() && platform::stdinIsTerminal();
+  if (settings.inputs.empty()) settings.inputs.push_back("-");
+
+  std::string tablePath = settings.table;
+  if (tablePath.empty()) tablePath = platform::programFolder() + "gmvin.ini";
+  const gmvin::BatchTable decodeTable = gmvin::BatchTable::load(tablePath);
+  if (!decodeTable.index) {
+    error(decodeTable.error);
+    return 2;
+  }
+  if (!decodeTable.warning.empty()) error(decodeTable.warning);
+  if (typed) {
+    error("reading VINs typed here, one a line, until " + std::string(platform::endOfInputKeys()) +
+          " ('gmvin-batch --help' tells more)");
+  }
+
+  gmvin::OutputFile output;
+  if (!settings.output.empty() && !output.open(settings.output)) {
+    error("cannot write " + settings.output + ": " + std::strerror(output.error()));
+    return 2;
+  }
+  BatchRun::Io io;
+  io.out = settings.output.empty() ? stdout : output.stream();
+  io.open = platform::openInput;
+  io.message = error;
+  const bool progress = platform::stderrIsTerminal();
+  if (progress) {
+    io.progress = [](std::size_t records) {
+      platform::showError("\rgmvin-batch: " + std::to_string(records) + " VINs");
+    };
+  }
+  const BatchRun::Outcome outcome = BatchRun::run(*decodeTable.index, options, settings.inputs, io);
+  if (progress && outcome.records >= 1000000) platform::showError("\n");
+
+  // The exit status, from what happened; a file given with -o takes the place of the old one
+  // only after a run that read every input and wrote every record.
+  const std::string target = settings.output.empty() ? "the output" : settings.output;
+  int status = outcome.inputError || outcome.stopped ? 2 : outcome.anyFailed ? 1 : 0;
+  switch (outcome.output) {
+    case BatchRun::Outcome::Output::kWritten:
+      break;
+    case BatchRun::Outcome::Output::kBrokenPipe:
+      status = 141;  // as if ended by SIGPIPE, quietly: whoever read the output has gone
+      break;
+    case BatchRun::Outcome::Output::kFailed:
+      error("cannot write " + target + ": " + std::strerror(outcome.writeError));
+      status = 2;
+      break;
+  }
+  if (!settings.output.empty()) {
+    if (status == 2 || status == 141) {
+      output.discard();
+      if (outcome.output == BatchRun::Outcome::Output::kWritten) {
+        error(settings.output + " is left as it was: the run did not finish");
+      }
+    } else if (!output.commit()) {
+      error("cannot write " + settings.output + ": " + std::strerror(output.error()));
+      status = 2;
+    }
+  }
+  if (ownConsole) {
+    platform::showError(kPressAKey);
+    platform::waitForKey();
+  }
+  return status;
+}
