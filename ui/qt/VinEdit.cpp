@@ -9,19 +9,24 @@
 #include <QMimeData>
 #include <QValidator>
 #include <memory>
+#include <string_view>
 
 #include "VinText.h"
 
 namespace gmvin {
 namespace {
 
-// Accepts text of printable ASCII only (the VIN logic counts bytes, one per position).
-class PrintableAsciiValidator : public QValidator {
+// Accepts text that the VIN input rule takes as printable ASCII (the VIN logic counts bytes, one
+// per position), and puts it in as that rule takes it: a full-width letter typed goes in as its
+// ASCII letter, in upper case.
+class VinInputValidator : public QValidator {
  public:
   using QValidator::QValidator;
   State validate(QString& input, int&) const override {
-    for (QChar c : input) {
-      if (!VinText::isPrintableAscii(c.unicode())) return Invalid;
+    for (QChar& c : input) {
+      const char16_t entered = VinText::entered(c.unicode());
+      if (!VinText::isPrintableAscii(entered)) return Invalid;
+      c = QChar(entered);
     }
     return Acceptable;
   }
@@ -31,23 +36,23 @@ class PrintableAsciiValidator : public QValidator {
 
 VinEdit::VinEdit(QWidget* parent) : QLineEdit(parent) {
   setMaxLength(kMaxLength);
-  setValidator(new PrintableAsciiValidator(this));
+  setValidator(new VinInputValidator(this));
   setAttribute(Qt::WA_InputMethodEnabled, false);
   setInputMethodHints(Qt::ImhPreferUppercase | Qt::ImhLatinOnly | Qt::ImhNoPredictiveText);
-  connect(this, &QLineEdit::textChanged, this, &VinEdit::upperCase);
+  connect(this, &QLineEdit::textChanged, this, &VinEdit::applyInputRule);
 }
 
-void VinEdit::upperCase(const QString& text) {
-  QString upper = text;
-  for (QChar& c : upper)
-    c = QChar(VinText::upperCased(c.unicode()));
-  if (upper == text) return;
-  // Upper-casing keeps the length, so the caret and the selection can be put back.
+void VinEdit::applyInputRule(const QString& text) {
+  QString entered = text;
+  for (QChar& c : entered)
+    c = QChar(VinText::entered(c.unicode()));
+  if (entered == text) return;
+  // The rule keeps the length, so the caret and the selection can be put back.
   const int cursor = cursorPosition();
   const int selectionStart = this->selectionStart();
   const int selectionLength = selectedText().size();
   const bool modified = isModified();
-  setText(upper);
+  setText(entered);
   setModified(modified);
   if (selectionStart >= 0) {
     setSelection(selectionStart, selectionLength);
@@ -58,8 +63,9 @@ void VinEdit::upperCase(const QString& text) {
 }
 
 bool VinEdit::insertPasted(const QString& pasted) {
-  const std::string text = VinText::clean(pasted.toStdString());
-  if (!VinText::isPrintableAscii(text)) return false;
+  const std::string cleaned = VinText::clean(pasted.toStdString());
+  if (!VinText::isPrintableAscii(cleaned)) return false;
+  const std::string_view text = VinText::withoutScanMark(cleaned);
   insert(QString::fromLatin1(text.data(), qsizetype(text.size())));  // cut at the 17th
   return true;
 }

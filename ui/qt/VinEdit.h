@@ -4,11 +4,13 @@
 
 namespace gmvin {
 
-// The VIN field: every letter that enters it (typed, pasted or set by the program) is turned into
-// upper case; typing takes only printable ASCII and at most 17 characters; pasted or dropped text
-// goes in by the VIN input rule (VinText::clean: blanks and line ends around it dropped), and is
-// refused whole when it is not printable ASCII then; no input method; the whole text is selected
-// when the focus arrives by the keyboard or by the program, not by a click.
+// The VIN field: every character that enters it (typed, pasted or set by the program) goes in by
+// the VIN input rule (VinText: full-width digits and letters as ASCII, letters in upper case);
+// typing takes only what is printable ASCII then, and at most 17 characters; pasted or dropped
+// text is also cleaned (VinText::clean: blanks and line ends around it dropped), refused whole
+// when it is not printable ASCII then, and a scanned label's text goes in as its VIN
+// (VinText::withoutScanMark); no input method; the whole text is selected when the focus arrives
+// by the keyboard or by the program, not by a click.
 class VinEdit : public QLineEdit {
   Q_OBJECT
 
@@ -29,7 +31,9 @@ class VinEdit : public QLineEdit {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  void upperCase(const QString& text);
+  // Puts the field's text in again as the VIN input rule takes each character, when that changes
+  // it.
+  void applyInputRule(const QString& text);
 };
 
 }  // namespace gmvin

@@ -13,19 +13,25 @@
 namespace gmvin::VinEdit {
 namespace {
 
-std::wstring upperCased(std::wstring text) {
-  std::transform(text.begin(), text.end(), text.begin(), VinText::upperCased<wchar_t>);
+// `text` with each character as the VIN input rule takes it.
+std::wstring entered(std::wstring text) {
+  std::transform(text.begin(), text.end(), text.begin(), VinText::entered<wchar_t>);
   return text;
 }
 
 // Characters below 0x20 are editing keys (Backspace, Ctrl+C, ...), which the control handles;
-// every other character must be one a VIN's text may hold.
+// every other character goes in as the VIN input rule takes it (a full-width letter as its ASCII
+// letter), and must be one a VIN's text may hold then.
 LRESULT CALLBACK fieldProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CHAR:
-      if (wParam >= 0x20 && !VinText::isPrintableAscii(wParam)) {
-        MessageBeep(MB_OK);
-        return 0;
+      if (wParam >= 0x20) {
+        const auto c = VinText::entered(static_cast<wchar_t>(wParam));
+        if (!VinText::isPrintableAscii(c)) {
+          MessageBeep(MB_OK);
+          return 0;
+        }
+        wParam = static_cast<WPARAM>(c);
       }
       break;
     case WM_PASTE: {
@@ -34,7 +40,7 @@ LRESULT CALLBACK fieldProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam
         MessageBeep(MB_OK);
         return 0;
       }
-      const std::wstring wide = upperCased(platform::toUtf16(pasted));
+      const std::wstring wide = platform::toUtf16(VinText::withoutScanMark(pasted));
       SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
       return 0;
     }
@@ -53,7 +59,7 @@ void attach(HWND edit, int maxLength) {
 }
 
 void setText(HWND edit, std::string_view utf8) {
-  SetWindowTextW(edit, upperCased(platform::toUtf16(utf8)).c_str());
+  SetWindowTextW(edit, entered(platform::toUtf16(utf8)).c_str());
 }
 
 std::string text(HWND edit) {

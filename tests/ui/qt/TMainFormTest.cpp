@@ -292,6 +292,11 @@ class TMainFormTest : public QObject {
     auto* edit = get<QLineEdit>("EditVIN");
     QTest::keyClicks(edit, QStringLiteral("2g1fp32k0v2139565x"));
     QCOMPARE(edit->text(), QStringLiteral("2G1FP32K0V2139565"));
+    edit->clear();
+    // Typed full-width (a character that stays not ASCII is refused, the 18th too).
+    for (QChar c : QStringLiteral("２ｇ１é、ＦＰ３２Ｋ０Ｖ２１３９５６５Ｘ"))
+      QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QCOMPARE(edit->text(), QStringLiteral("2G1FP32K0V2139565"));
 
     struct Paste {
       QString clip;
@@ -303,7 +308,15 @@ class TMainFormTest : public QObject {
         {QStringLiteral("1gcec14w6tz228585\t\r\n"), QStringLiteral("1GCEC14W6TZ228585")},
         {QStringLiteral(" \t2g1fp32k0v2139565\n"), QStringLiteral("2G1FP32K0V2139565")},
         {QStringLiteral("ABC\tDEF"), QString()},  // a tab inside: refused
-        {QStringLiteral("ＡＢＣ"), QString()},    // not ASCII: refused
+        {QStringLiteral("ＡＢ、"), QString()},    // not ASCII even as its ASCII form: refused
+        // Full-width, with ideographic spaces around: as its ASCII form.
+        {QStringLiteral("\u3000２ｇ１ＦＰ３２Ｋ０Ｖ２１３９５６５\u3000"),
+         QStringLiteral("2G1FP32K0V2139565")},
+        // A scanned label: the 17 after its import mark, when they pass the check digit.
+        {QStringLiteral("I2G1FP32K0V2139565\r\n"), QStringLiteral("2G1FP32K0V2139565")},
+        {QStringLiteral("Ｉ１ＧＣＥＣ１４Ｗ６ＴＺ２２８５８５"),
+         QStringLiteral("1GCEC14W6TZ228585")},
+        {QStringLiteral("I2G1FP32K1V2139565"), QStringLiteral("I2G1FP32K1V2139565").left(17)},
         {QStringLiteral("1g \"#-"), QStringLiteral("1G \"#-")},
     };
     // Ctrl+V, Shift+Insert and the context menu's "Paste" go by the same rule.
@@ -339,6 +352,9 @@ class TMainFormTest : public QObject {
     QCOMPARE(edit->text(), QStringLiteral("OLD"));  // a refused paste loses nothing
     edit->setText(QString::fromLatin1(form::kSampleVin.data(),
                                       form::kSampleVin.size()));  // set by the program
+    QCOMPARE(edit->text(), QStringLiteral("2G1FP32K0V2139565"));
+    edit->setText(
+        QStringLiteral("２ｇ１ＦＰ３２Ｋ０Ｖ２１３９５６５"));  // full-width, by the program
     QCOMPARE(edit->text(), QStringLiteral("2G1FP32K0V2139565"));
   }
 

@@ -407,6 +407,25 @@ class WindowOnWine(WineWindow):
         finally:
             os.rename(self.table + ".away", self.table)
 
+    def test_7_pasted_full_width_and_scanned_vins(self):
+        # From a Japanese document (full-width, ideographic spaces) and from a label's scanner
+        # (the import mark "I"): each goes in as its VIN, through Wine's bridge of X's clipboard.
+        w = state()
+        pastes = [("\u3000２ｇ１ＦＰ３２Ｋ０Ｖ２１３９５６５\u3000", SAMPLE), ("I" + TRUCK + "\r\n", TRUCK)]
+        for clip, vin in pastes:
+            subprocess.run(["xclip", "-selection", "clipboard"], input=clip.encode(), env=X_ENV,
+                           check=True, timeout=10)
+            click(w, "EditVIN")
+            xdo("key", "ctrl+a")
+            xdo("key", "ctrl+v")
+            self.assertEqual(control(state(), "EditVIN")["text"], vin)
+            xdo("key", "Return")
+            self.assertEqual(control(state(), "Label_12C")["text"], vin[11:])
+            if vin == SAMPLE:
+                subprocess.run(["import", "-window", "root",
+                                SCREENSHOT.replace(".png", "-full-width.png")], env=X_ENV,
+                               check=True)
+
 
 class Screen:
     """The display's pixels at one moment, as rows of RGB bytes."""
