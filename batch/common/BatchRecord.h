@@ -29,10 +29,16 @@ struct BatchRecord {
   // The positions (bit 0 for position 1) that hold I, O or Q, letters no VIN uses; set for kOk
   // and kCheckDigit, where the check has judged all 17 positions.
   std::uint32_t unusedLetters = 0;
+  // True when the line was a scanned label's text, whose import mark "I" has been dropped
+  // (VinText::isScannedLabel); `vin` is then the 17 after it.
+  bool scanMarkDropped = false;
   char expected = 0;                     // the expected check character, for kCheckDigit
   std::vector<std::string> suggestions;  // corrections that would pass, for kCheckDigit
   PositionDecoder::System system = PositionDecoder::System::kCar;
   RecordWindow window;  // the fields and captions, filled only for kOk
+
+  // True when the record has a warning: letters no VIN uses, or a dropped import mark.
+  bool warns() const { return unusedLetters != 0 || scanMarkDropped; }
 };
 
 }  // namespace gmvin

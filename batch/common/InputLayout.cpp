@@ -17,10 +17,12 @@ bool sameLetters(std::string_view a, std::string_view b) {
   });
 }
 
+// True when `cell`, taken by the VIN input rule, is 17 digits and letters.
 bool looksLikeVin(std::string_view cell) {
-  const std::string_view text = VinText::trim(cell);
+  const std::string cleaned = VinText::clean(cell);
+  const std::string_view text = VinText::withoutScanMark(cleaned);
   return text.size() == 17 && std::all_of(text.begin(), text.end(), [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+           return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
          });
 }
 

@@ -24,8 +24,10 @@ std::string_view RecordWriter::reasonOf(const BatchRecord& r, std::array<char, 3
 
 std::string RecordWriter::warningOf(const BatchRecord& r) {
   std::string text;
+  if (r.scanMarkDropped) text = "leading I dropped (a scanned label's import mark)";
   if (r.unusedLetters == 0) return text;
-  text = "no VIN uses I, O or Q:";
+  if (!text.empty()) text += "; ";
+  text += "no VIN uses I, O or Q:";
   for (std::size_t i = 0; i < 32; ++i) {
     if ((r.unusedLetters >> i & 1) == 0) continue;
     if (text.back() != ':') text += ',';

@@ -38,8 +38,9 @@ class RecordWriter {
   // `buffer` where it needs the expected character; empty for one that passed.
   static std::string_view reasonOf(const BatchRecord& record, std::array<char, 32>& buffer);
 
-  // The warning of a record: which positions hold I, O or Q ("no VIN uses I, O or Q: O in
-  // position 15"); empty for none.
+  // The warning of a record: that a scanned label's import mark was dropped ("leading I dropped
+  // (a scanned label's import mark)") and which positions hold I, O or Q ("no VIN uses I, O or
+  // Q: O in position 15"), joined by "; "; empty for none.
   static std::string warningOf(const BatchRecord& record);
 
   virtual ~RecordWriter() = default;

@@ -25,6 +25,8 @@ bool BatchDecoder::check(std::string_view line, BatchRecord& record) const {
   record.suggestions.clear();
   record.expected = 0;
   record.unusedLetters = 0;
+  record.scanMarkDropped = VinText::isScannedLabel(record.vin);
+  if (record.scanMarkDropped) record.vin.erase(0, 1);
 
   const std::optional<Vin> v = Vin::from(record.vin);
   if (!v) {

@@ -19,6 +19,7 @@ bool ChunkDecoder::decodeLine(std::string_view text, const RecordSource& source,
     r.status = BatchRecord::Status::kLength;
     r.suggestions.clear();
     r.unusedLetters = 0;
+    r.scanMarkDropped = false;
   }
   failed = r.status != BatchRecord::Status::kOk;
   if (failed || !writer_.splits()) {

@@ -40,7 +40,7 @@ void DelimitedWriter::writeHead(const BatchRecord& r, const RecordSource& source
   }
   cell(r.vin, out);
   const bool ok = r.status == BatchRecord::Status::kOk;
-  if (ok && r.unusedLetters == 0) {
+  if (ok && !r.warns()) {
     out += okHead_;  // most records: the status, and empty reason, warning and suggestions
     return;
   }
@@ -52,7 +52,7 @@ void DelimitedWriter::writeHead(const BatchRecord& r, const RecordSource& source
     cell(reasonOf(r, buffer), out);
   }
   out += separator_;
-  if (r.unusedLetters != 0) cell(warningOf(r), out);
+  if (r.warns()) cell(warningOf(r), out);
   out += separator_;
   if (!r.suggestions.empty()) {
     std::array<char, BatchRecord::kMaxSuggestions * 64> joined;

@@ -76,7 +76,7 @@ void JsonWriter::writeHead(const BatchRecord& r, const RecordSource& source,
     appendString(reasonOf(r, buffer), out);
   }
   out += keys_[5];
-  if (r.unusedLetters == 0)
+  if (!r.warns())
     out += "null";
   else
     appendString(warningOf(r), out);

@@ -49,6 +49,7 @@ TEST(BatchDecoderTest, NormalizesAndJudgesLikeTheWindow) {
     const char* line;
     const char* vin;
     BatchRecord::Status status;
+    bool scanMarkDropped = false;
   } cases[] = {
       {"  2g1fp32k0v2139565\r", "2G1FP32K0V2139565", BatchRecord::Status::kOk},
       {"2G1FP32K0V213956", "2G1FP32K0V213956", BatchRecord::Status::kLength},
@@ -64,12 +65,31 @@ TEST(BatchDecoderTest, NormalizesAndJudgesLikeTheWindow) {
        "5",
        BatchRecord::Status::kCharacters},
       {"2G1FP32K1V2139565", "2G1FP32K1V2139565", BatchRecord::Status::kCheckDigit},
+      // Full-width, as from a Japanese document, with ideographic spaces: the record in ASCII.
+      {"\u3000２Ｇ１ＦＰ３２Ｋ０Ｖ２１３９５６５\u3000", "2G1FP32K0V2139565",
+       BatchRecord::Status::kOk},
+      {"２Ｇ１ＦＰ３２Ｋ０Ｖ２１３９５６",
+       "２Ｇ１ＦＰ３２Ｋ０Ｖ２１３９５６",  // refused: as it was
+       BatchRecord::Status::kLength},
+      // A scanned label: the import mark dropped when the 17 after it pass, and only then.
+      {"I2G1FP32K0V2139565", "2G1FP32K0V2139565", BatchRecord::Status::kOk, true},
+      {"i1gcec14w6tz228585", "1GCEC14W6TZ228585", BatchRecord::Status::kOk, true},
+      {"Ｉ２Ｇ１ＦＰ３２Ｋ０Ｖ２１３９５６５", "2G1FP32K0V2139565", BatchRecord::Status::kOk, true},
+      {"I2G1FP32K1V2139565", "I2G1FP32K1V2139565", BatchRecord::Status::kLength},
+      {"2G1FP32K0V2139565", "2G1FP32K0V2139565", BatchRecord::Status::kOk},  // nothing left over
   };
   BatchRecord record;
   for (const auto& c : cases) {
     ASSERT_TRUE(decoder.decode(c.line, record)) << c.line;
     EXPECT_EQ(record.vin, c.vin);
     EXPECT_EQ(record.status, c.status) << c.line;
+    EXPECT_EQ(record.scanMarkDropped, c.scanMarkDropped) << c.line;
+    if (c.status == BatchRecord::Status::kOk) {  // decoded as the VIN itself is
+      BatchRecord plain;
+      decoder.decode(c.vin, plain);
+      EXPECT_EQ(record.window.vin, c.vin);
+      EXPECT_EQ(record.window.texts, plain.window.texts) << c.line;
+    }
   }
   EXPECT_FALSE(decoder.decode(" \t\r", record));  // a blank line is no VIN
 }

@@ -329,6 +329,38 @@ class Inputs(unittest.TestCase):
         self.assertEqual([(r["line"], r["input"]["column_1"], r["vin"]) for r in records],
                          [("1", "山田", "2G1FP32K0V2139565"), ("2", "佐藤", "1GCEC14W6TZ228585")])
 
+    def test_full_width_vins_and_scanned_labels_in_every_encoding(self):
+        # Full-width letters and digits (a Japanese document, the input method, an Excel cell),
+        # with ideographic spaces; a scanned label's import mark "I", dropped only when the 17
+        # after it pass. In lists and in a VIN column, in UTF-8, UTF-16 and CP932.
+        vins = ["\u3000２Ｇ１ＦＰ３２Ｋ０Ｖ２１３９５６５\u3000", "I1GCEC14W6TZ228585",
+                "ｉ２Ｇ１ＦＰ３２Ｋ０Ｖ２１３９５６５", "I2G1FP32K1V2139565"]
+        dropped = "leading I dropped (a scanned label's import mark)"
+        expected = [("2G1FP32K0V2139565", "ok", ""), ("1GCEC14W6TZ228585", "ok", dropped),
+                    ("2G1FP32K0V2139565", "ok", dropped), ("I2G1FP32K1V2139565", "invalid", "")]
+        plain = parsed("jsonl", TRICKY, stdin="2G1FP32K0V2139565\n")[1][0]
+
+        def decoded(record):
+            return {k: record[k] for k in COLUMNS if k not in ("file", "line", "warning")}
+        for encoding in ("utf-8", "utf-8-sig", "utf-16", "cp932"):
+            for layout, args, text in [
+                    ("list", [], "車台番号\r\n" + "\r\n".join(vins) + "\r\n"),
+                    ("column", ["--vin-column", "車台番号"],
+                     "所有者,車台番号\r\n" + "".join(f"山田,{v}\r\n" for v in vins)),
+                    ("numbered", ["--vin-column", "2"], "".join(f"山田\t{v}\r\n" for v in vins))]:
+                with self.subTest(encoding=encoding, layout=layout):
+                    result, records = parsed("jsonl", TRICKY, *args, stdin=text.encode(encoding))
+                    self.assertEqual(result.returncode, 1)  # the last one fails
+                    self.assertEqual([(r["vin"], r["status"], r["warning"]) for r in records],
+                                     expected)
+                    for r in (records[0], records[2]):  # decoded as the ASCII VIN is
+                        self.assertEqual(decoded(r), decoded(plain))
+        for fmt in ("tsv", "csv", "json"):
+            with self.subTest(fmt=fmt):
+                _, records = parsed(fmt, TRICKY, stdin="\n".join(vins) + "\n")
+                self.assertEqual([(r["vin"], r["status"], r["warning"]) for r in records],
+                                 expected)
+
     def test_long_tables_give_the_same_records_for_any_number_of_jobs(self):
         rows = FLEET[:1] + FLEET[1:] * 4000
         data = excel_csv(rows)
