@@ -12,6 +12,7 @@
 
 #include "DecodeTable.h"
 #include "FakeVinWindow.h"
+#include "KeyForm.h"
 #include "KeyQualifiers.h"
 #include "PositionDecoder.h"
 #include "TableIndex.h"
@@ -40,9 +41,10 @@ class Both : public gmvin::TableLookup {
     return same(table_.findFirst(section, keys), index_.findFirst(section, keys));
   }
   std::optional<Found> findQualified(std::string_view section, std::string_view key,
-                                     const gmvin::KeyQualifiers& qualifiers) const override {
-    return same(table_.findQualified(section, key, qualifiers),
-                index_.findQualified(section, key, qualifiers));
+                                     const gmvin::KeyQualifiers& qualifiers,
+                                     std::optional<int> year) const override {
+    return same(table_.findQualified(section, key, qualifiers, year),
+                index_.findQualified(section, key, qualifiers, year));
   }
 
  private:
@@ -93,13 +95,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     key = first == std::string_view::npos ? std::string_view() : key.substr(first);
     key = key.substr(0, key.find_last_not_of(" \t") + 1);
     expectSame(table, index, section, key);
-    // The key as its base with its own qualifier among others, as the decoder asks.
-    const std::size_t split = std::min(key.find_first_of("@/"), key.size());
-    gmvin::KeyQualifiers qualifiers;
-    qualifiers.add("@2009/1G1");
-    if (key.size() - split <= gmvin::KeyQualifiers::kMaxBytes) qualifiers.add(key.substr(split));
-    qualifiers.add("");
-    both.findQualified(section, key.substr(0, split), qualifiers);
+    // The key's base for a VIN that its own start and years reach, as the decoder asks.
+    const gmvin::KeyForm::Key own = gmvin::KeyForm::parse(key).key;
+    const gmvin::KeyQualifiers qualifiers(std::string(own.start) + "12ABCDE");
+    both.findQualified(section, own.base, qualifiers,
+                       own.hasYears() ? std::optional<int>(own.lastYear) : std::nullopt);
   }
 
   gmvin::testing::FakeVinWindow window({}, gmvin::testing::FakeVinWindow::Calls::kIgnore);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "KeyForm.h"
 #include "TableNames.h"
 #include "TextEncoding.h"
 #include "platform/Env.h"
@@ -202,6 +203,39 @@ std::optional<TableLookup::Found> DecodeTable::findFirst(
   });
   if (best == keys.size()) return std::nullopt;
   return Found{best, std::string(usedPart(value, encoding_))};
+}
+
+std::optional<TableLookup::Found> DecodeTable::findQualified(std::string_view section,
+                                                             std::string_view key,
+                                                             const KeyQualifiers& qualifiers,
+                                                             std::optional<int> year) const {
+  if (key.empty() || key.find_first_of("@/") != std::string_view::npos) {
+    return TableLookup::findQualified(section, key, qualifiers, year);
+  }
+  const auto range = sections_.find(lowered(section));
+  if (range == sections_.end()) return std::nullopt;
+  std::optional<KeyForm::Key> best;
+  std::string_view value;
+  forEachLine(text_, range->second.begin, range->second.end, loneCr_, [&](std::string_view line) {
+    // Lines of other first characters are passed over unparsed, as in findFirst().
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos || lower(line[first]) != lower(key[0])) return true;
+    std::string_view lineKey, lineValue;
+    if (!entryOf(line, lineKey, lineValue)) return true;
+    const KeyForm::Key parsed = KeyForm::parse(lineKey).key;
+    if (!equalIgnoringCase(parsed.base, key) ||
+        !KeyForm::reaches(parsed, qualifiers.vinStart(), year)) {
+      return true;
+    }
+    // The first of keys alike in tier and span wins, the first entry of a key among them.
+    if (!best || KeyForm::preferred(parsed, *best)) {
+      best = parsed;
+      value = lineValue;
+    }
+    return true;
+  });
+  if (!best) return std::nullopt;
+  return Found{best->tier(), std::string(usedPart(value, encoding_))};
 }
 
 void DecodeTable::forEachEntry(const EntryVisitor& visit) const {

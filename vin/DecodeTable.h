@@ -57,6 +57,12 @@ class DecodeTable : public TableLookup {
   std::optional<Found> findFirst(std::string_view section,
                                  std::span<const std::string_view> keys) const override;
 
+  // The key of `key`'s entries that KeyForm prefers for the VIN, found in one pass over the
+  // section.
+  std::optional<Found> findQualified(std::string_view section, std::string_view key,
+                                     const KeyQualifiers& qualifiers,
+                                     std::optional<int> year) const override;
+
   // Calls `visit(section, key, value)` for every entry of the first section of each name, with
   // the section name lower-cased and the value as find() answers it; the entries of one section
   // in the order of the file, so that the first of a key (in any letter case) comes first. The

@@ -10,55 +10,41 @@ namespace {
 
 constexpr int kCycle = 30;  // years between the two years of one character in position 10
 
-// The lengths of the prefixes a lookup tries, longest first; 0 is the key without one.
-constexpr std::size_t kPrefixLengths[] = {5, 4, 3, 0};
-
 }  // namespace
 
-KeyContext::KeyContext(const Vin& vin, const TableLookup& table) {
+KeyContext::KeyContext(const Vin& vin, const TableLookup& table)
+    : qualifiers_(vin.positions(1, KeyForm::kMaxStart)) {
   const std::string_view start = vin.positions(1, 5);
   const std::string_view starts[] = {start.substr(0, 5), start.substr(0, 4), start.substr(0, 3)};
   const bool bothYears = table.findFirst(kBothYearsSection, starts).has_value();
   const std::optional<int> resolved = ModelYear::resolve(vin.at(10), vin.at(7));
-  std::string yearKeys[2];  // "@" and each year tried, the earlier first; empty where none
   if (resolved && !bothYears) {
-    yearKeys[0] = "@" + std::to_string(*resolved);
+    years_[0] = resolved;
   } else if (const std::optional<int> first = ModelYear::firstCycleYear(vin.at(10))) {
-    yearKeys[0] = "@" + std::to_string(*first);
-    yearKeys[1] = "@" + std::to_string(*first + kCycle);
-  }
-  // Up to two years with each prefix, then each prefix without a year.
-  std::string qualifier;
-  for (std::size_t length : kPrefixLengths) {
-    for (const std::string& yearKey : yearKeys) {
-      if (yearKey.empty()) break;
-      earlierOfTwo_[qualifiers_.size()] = !yearKeys[1].empty() && &yearKey == &yearKeys[0];
-      qualifier = yearKey;
-      if (length > 0) qualifier.append("/").append(start.substr(0, length));
-      qualifiers_.add(qualifier);
-    }
-  }
-  for (std::size_t length : kPrefixLengths) {
-    qualifier.clear();
-    if (length > 0) qualifier.append("/").append(start.substr(0, length));
-    qualifiers_.add(qualifier);
+    years_[0] = *first;
+    years_[1] = *first + kCycle;
   }
 }
 
 std::optional<std::string> KeyContext::find(const TableLookup& table, std::string_view section,
                                             std::string_view key) const {
-  std::optional<TableLookup::Found> found = table.findQualified(section, key, qualifiers_);
-  if (!found) return std::nullopt;
-  if (earlierOfTwo_[found->index]) {
-    // Both years are tried and the earlier has this key: so may the later, with the same prefix.
-    const std::string later = std::string(key).append(qualifiers_.text(found->index + 1));
-    if (std::optional<std::string> value = table.find(section, later)) {
-      if (*value != found->value) {
-        found->value += kYearsJoiner;
-        found->value += *value;
-      }
-    }
+  std::optional<TableLookup::Found> found =
+      table.findQualified(section, key, qualifiers_, years_[0]);
+  if (!years_[1]) {
+    if (!found) return std::nullopt;
+    return std::move(found->value);
   }
+  // Both years: the later's key where it is preferred; both texts where the two keys are of one
+  // tier with years (a key without years is the same for both).
+  std::optional<TableLookup::Found> later =
+      table.findQualified(section, key, qualifiers_, years_[1]);
+  if (!found || (later && later->index < found->index))
+    found = std::move(later);
+  else if (later && later->index == found->index && found->index < KeyForm::kStartLengthCount &&
+           later->value != found->value) {
+    found->value.append(kYearsJoiner).append(later->value);
+  }
+  if (!found) return std::nullopt;
   return std::move(found->value);
 }
 

@@ -4,44 +4,48 @@
 #include <cstdint>
 #include <string_view>
 
+#include "KeyForm.h"
+
 namespace gmvin {
 
-// The qualifiers of the keys of one lookup, in the order they are tried, as KeyContext makes them
-// for a VIN ("@2009/1G1AB", "@2009/1G1A", ..., "/1G1", ""): the key of a field followed by each
-// is one key asked of the table. Each is kept with the form in which TableIndex compares it, worked
-// out once for all the lookups of a VIN instead of once for every key of every field.
+// What the keys of one VIN's lookups may be qualified by (see KeyForm), worked out once for all
+// its lookups instead of once for every key of every field: the VIN's start at each length that
+// a key may name, in the order of KeyForm::kStartLengths ("1GCEC14", "1GCEC1", ..., "1GC", ""),
+// each with the form in which TableIndex compares it.
 class KeyQualifiers {
  public:
-  static constexpr std::size_t kMax = 12;       // qualifiers of one lookup
-  static constexpr std::size_t kMaxBytes = 11;  // of one qualifier
+  static constexpr std::size_t kCount = KeyForm::kStartLengthCount;
 
-  // A qualifier lower-cased, in two words: its first eight bytes, then the next three and its
+  // A start of at most KeyForm::kMaxStart bytes lower-cased, in one word: its bytes, then its
   // length in the last byte; 0 past its end.
   struct Packed {
-    std::uint64_t low = 0;
-    std::uint32_t high = 0;
+    std::uint64_t word = 0;
     bool operator==(const Packed&) const = default;
 
-    // `text` (at most kMaxBytes) packed.
-    static Packed of(std::string_view text);
+    // `start` (at most KeyForm::kMaxStart bytes) packed.
+    static Packed of(std::string_view start);
     std::uint64_t hash() const;
   };
+  static_assert(KeyForm::kMaxStart < sizeof(std::uint64_t), "a start and its length in a word");
 
-  // Appends `text`, which must be empty or begin with "@" or "/", of at most kMaxBytes, while
-  // fewer than kMax are held.
-  void add(std::string_view text);
+  // The qualifiers of a VIN that begins with `vinStart` (its first KeyForm::kMaxStart characters
+  // or more; a shorter start leaves out the lengths it does not reach, as the empty start).
+  explicit KeyQualifiers(std::string_view vinStart);
 
-  std::size_t size() const { return count_; }
-  std::string_view text(std::size_t i) const { return std::string_view(texts_[i], sizes_[i]); }
+  // The VIN's first KeyForm::kMaxStart characters.
+  std::string_view vinStart() const { return std::string_view(start_, size_); }
+  // The start of the i-th length of KeyForm::kStartLengths.
+  std::string_view start(std::size_t i) const {
+    return vinStart().substr(0, KeyForm::kStartLengths[i]);
+  }
   const Packed& packed(std::size_t i) const { return packed_[i]; }
   std::uint64_t hash(std::size_t i) const { return hashes_[i]; }
 
  private:
-  char texts_[kMax][kMaxBytes];
-  std::uint8_t sizes_[kMax];
-  Packed packed_[kMax];
-  std::uint64_t hashes_[kMax];
-  std::size_t count_ = 0;
+  char start_[KeyForm::kMaxStart];
+  std::size_t size_ = 0;
+  Packed packed_[kCount];
+  std::uint64_t hashes_[kCount];
 };
 
 }  // namespace gmvin

@@ -18,10 +18,10 @@ class DecodeTable;
 // by section and key, to the value that DecodeTable::find answers for it. Nothing changes it once
 // built, so any number of threads may share one.
 //
-// A key is split into its base, the text before its first "@" or "/", and the qualifier from
-// there on ("Y@2009/1G6" is "Y" and "@2009/1G6"). The index finds a section's base once, then
-// each qualifier among that base's few, so that all the qualified keys a decoder asks for one
-// field (findFirst) cost about one random memory access, whatever the size of the table.
+// A key is read as its base and its qualifier (KeyForm: "C@1988-1998/1GCEC14" is "C", the years
+// 1988 to 1998 and the start "1GCEC14"). The index finds a section's base once, then the keys of
+// each start among that base's few, so that the qualified keys a decoder asks for one field
+// (findQualified) cost a few memory accesses, whatever the size of the table.
 class TableIndex : public TableLookup {
  public:
   // More entries than a table this program reads ever holds (the shipped one has about 100,000);
@@ -42,10 +42,11 @@ class TableIndex : public TableLookup {
   std::optional<Found> findFirst(std::string_view section,
                                  std::span<const std::string_view> keys) const override;
 
-  // findFirst() of `key` with each of `qualifiers`: `key` is looked up once, then each
-  // qualifier in the form `qualifiers` holds it in.
+  // The key KeyForm prefers for the VIN: `key` is looked up once, then each start of
+  // `qualifiers` in the form it holds them in.
   std::optional<Found> findQualified(std::string_view section, std::string_view key,
-                                     const KeyQualifiers& qualifiers) const override;
+                                     const KeyQualifiers& qualifiers,
+                                     std::optional<int> year) const override;
 
   // The number of sections of different names in the table, entries or not.
   std::size_t sectionCount() const { return sectionCount_; }
@@ -54,22 +55,17 @@ class TableIndex : public TableLookup {
   std::size_t entryCount() const { return entryCount_; }
 
  private:
-  // The longest qualifier kept in a variant itself; a key with a longer one is a base of its own
-  // with an empty qualifier.
-  static constexpr std::size_t kQualifierBytes = KeyQualifiers::kMaxBytes;
-
   struct Text {  // a piece of names_ or texts_
     std::uint32_t at, size;
   };
-  using Qualifier = KeyQualifiers::Packed;
-  // One key of a base: its qualifier and its value. The variants of a base are a small hash
-  // table of their own, a power of two long and at most half full; marks_ tells which places
-  // are taken.
+  using Start = KeyQualifiers::Packed;
+  // One key of a base: its start, its years (0 for none) and its value. The variants of a base
+  // are a small hash table of their own by start, a power of two long and at most half full, the
+  // keys of one start in the order of the file; marks_ tells which places are taken.
   struct Variant {
-    std::uint64_t low = 0;  // the qualifier's words
-    std::uint32_t high = 0;
+    std::uint64_t start = 0;  // the start's word
+    std::uint16_t firstYear = 0, lastYear = 0;
     std::uint32_t value = 0;  // its number in values_
-    Qualifier qualifier() const { return {low, high}; }
   };
   static_assert(sizeof(Variant) == 16, "four variants to a line of the processor's cache");
   // The variants of one base of one section: variants_[first, first + mask + 1).
@@ -81,11 +77,6 @@ class TableIndex : public TableLookup {
     std::uint32_t hash = 0;  // the low bits of the base's hash
     std::uint32_t base = 0;  // its number + 1; 0 for an empty slot
   };
-  // A key as base and qualifier (see kQualifierBytes).
-  struct Split {
-    std::string_view base, qualifier;
-  };
-  static Split split(std::string_view key);
   static std::uint64_t hashOf(std::string_view section, std::string_view base);
   std::string_view textOf(Text value) const {
     return std::string_view(texts_).substr(value.at, value.size);
@@ -102,9 +93,10 @@ class TableIndex : public TableLookup {
   void grow();
   // The base of `section` and `base` (any letter case), or nothing.
   const Base* baseOf(std::string_view section, std::string_view base) const;
-  // The value of `wanted`, whose hash is `hash`, among the variants of `base`, or nothing.
-  std::optional<std::string_view> valueOf(const Base& base, const Qualifier& wanted,
-                                          std::uint64_t hash) const;
+  // Calls `visit(variant)` for each variant of `base` of the start `wanted`, whose hash is `hash`,
+  // in the order of the file, until it answers false.
+  template <typename Visit>
+  void forEachOfStart(const Base& base, const Start& wanted, std::uint64_t hash, Visit visit) const;
 
   std::string names_;  // every section name and base, one after the other
   std::string texts_;  // every different value, one after the other
@@ -112,13 +104,13 @@ class TableIndex : public TableLookup {
   std::vector<Base> bases_;
   std::vector<Slot> slots_;  // a power of two long and at most half full
   std::vector<Variant> variants_;
-  // For each place of variants_, a byte of its qualifier's hash (0 where free): a lookup reads
+  // For each place of variants_, a byte of its start's hash (0 where free): a lookup reads
   // a variant only where this agrees, and these bytes, four times fewer than the variants', stay
   // in the processor's cache where the variants do not.
   std::vector<std::uint8_t> marks_;
-  // A bit for the hash of every qualifier that some key of the table has, whatever its base (8
-  // bits a key): about half of the qualifiers a VIN's field asks for are in no key of the shipped
-  // table, and this passes over them without a look at the variants.
+  // A bit for the hash of every start that some key of the table has, whatever its base (8 bits
+  // a key): most of the starts a VIN's field asks for are in no key of the shipped table, and
+  // this passes over them without a look at the variants.
   std::vector<std::uint64_t> held_;
   std::size_t heldBit(std::uint64_t hash) const {
     return static_cast<std::size_t>(hash ^ hash >> 29) & (64 * held_.size() - 1);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "KeyForm.h"
 #include "KeyQualifiers.h"
 
 namespace gmvin {
@@ -16,7 +17,8 @@ class TableLookup {
   // The text of a lookup whose section or key is missing ("unknown").
   static constexpr std::string_view kUnknown = "不明";
 
-  // An answer of findFirst(): the value, and which of the keys asked for holds it.
+  // An answer of findFirst(): the value, and which of the keys asked for holds it (of
+  // findQualified(): the tier of the key that holds it).
   struct Found {
     std::size_t index;
     std::string value;
@@ -41,17 +43,20 @@ class TableLookup {
     return std::nullopt;
   }
 
-  // findFirst() of the keys `key` followed by each of `qualifiers` ("Y@2009/1G1AB", ..., "Y"),
-  // which is what this does unless a table knows a faster way (TableIndex looks `key` up once).
+  // The value of the key of `key`'s entries in `section` that KeyForm prefers for a VIN with
+  // `qualifiers` and model year `year` (nothing when not known), with the key's tier
+  // (KeyForm::tierOf) as the index; empty when no key reaches the VIN. A `key` that holds a
+  // character that begins a qualifier ("@", "/") is asked for as it stands. This answers the
+  // plain key alone, as find() does, unless a table can list the qualified keys of a base (both
+  // DecodeTable and TableIndex can).
   virtual std::optional<Found> findQualified(std::string_view section, std::string_view key,
-                                             const KeyQualifiers& qualifiers) const {
-    std::string texts[KeyQualifiers::kMax];
-    std::string_view keys[KeyQualifiers::kMax];
-    for (std::size_t i = 0; i < qualifiers.size(); ++i) {
-      texts[i].assign(key).append(qualifiers.text(i));
-      keys[i] = texts[i];
-    }
-    return findFirst(section, std::span<const std::string_view>(keys, qualifiers.size()));
+                                             const KeyQualifiers& qualifiers,
+                                             std::optional<int> year) const {
+    (void)qualifiers;
+    (void)year;
+    std::optional<std::string> value = find(section, key);
+    if (!value) return std::nullopt;
+    return Found{KeyForm::tierOf(false, 0), std::move(*value)};
   }
 
   // find(), with kUnknown for a missing section or key.

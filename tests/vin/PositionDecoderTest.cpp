@@ -6,6 +6,7 @@
 
 #include "DecodeTable.h"
 #include "FakeVinWindow.h"
+#include "TableIndex.h"
 
 namespace gmvin {
 namespace {
@@ -84,6 +85,47 @@ TEST(PositionDecoderTest, TheMostSpecificQualifiedKeyWins) {
     testing::FakeVinWindow window;
     PositionDecoder::fill(*Vin::from(c.vin), table, window);
     EXPECT_EQ(window.texts[c.field], c.expected);
+  }
+}
+
+// Keys of spans of years and of VIN starts up to seven characters: a key with years answers its
+// years only, the longest start first, the shortest span among those of one start.
+const char kSpanTable[] =
+    "[5]\nC=4x2 full-size\n"
+    "C@1988-1998/1GCEC14=C1500 pickup (1988-98)\n"
+    "C@2000-2001/1GCEC1=a wider span, earlier in the file\n"
+    "C@1999-2006/1GCEC1=Silverado 1500 (1999-2006)\nC@2000/1GCEC1=Silverado 1500 (2000)\n"
+    "C@1999-2006/1GCEC14=Silverado 1500 regular cab\n"
+    "C@199-2000=bad year\nC/1G=short start\nC/1GCEC14V=long start\nC@2000-1999=reversed\n"
+    "R@1987-1991/1GN=R Conventional\n"
+    "[8B_1]\nR@1995-2003/4KD=7.2 L (1995-2003)\nR@2020-2029/4KD=6.6 L (2020-29)\n"
+    "R@1999-2029/4KB=one span for both\n"
+    "[BOTH_YEARS]\n4KD=GMC medium duty\n4KB=GMC medium duty\n";
+
+const Case kSpanCases[] = {
+    {"1GCEC14V2YZ250338", "Label_45C", "不明\n不明\nSilverado 1500 regular cab"},  // 7 over 6
+    {"1GCEC19V2YZ250338", "Label_45C", "不明\n不明\nSilverado 1500 (2000)"},  // the shortest span
+    {"1GCEC19V23Z250338", "Label_45C", "不明\n不明\nSilverado 1500 (1999-2006)"},
+    {"1GCEC14V2SZ250338", "Label_45C", "不明\n不明\nC1500 pickup (1988-98)"},
+    {"1GCEC14V28Z250338", "Label_45C", "不明\n不明\n4x2 full-size"},  // no span holds 2008
+    {"1GCEC14V2UZ250338", "Label_45C", "不明\n不明\n4x2 full-size"},  // U names no year
+    {"1GNKRGED2BJ100000", "Label_45C", "不明\n不明\n不明"},  // 2011: the 1980s' key is not asked
+    {"1GNKR13K2MJ100000", "Label_45C", "不明\n不明\nR Conventional"},
+    {"4KDC4B1R0XJ801234", "Label_8_1C", "7.2 L (1995-2003) / 6.6 L (2020-29)"},  // both years
+    {"4KBC4B1R0XJ801234", "Label_8_1C", "one span for both"},
+};
+
+TEST(PositionDecoderTest, KeysAnswerTheYearsTheyAreWrittenForOnly) {
+  const DecodeTable table = DecodeTable::fromBytes(kSpanTable);
+  const TableIndex index(table);
+  for (const TableLookup* lookup :
+       {static_cast<const TableLookup*>(&table), static_cast<const TableLookup*>(&index)}) {
+    for (const Case& c : kSpanCases) {
+      SCOPED_TRACE(std::string(c.vin) + " " + c.field);
+      testing::FakeVinWindow window;
+      PositionDecoder::fill(*Vin::from(c.vin), *lookup, window);
+      EXPECT_EQ(window.texts[c.field], c.expected);
+    }
   }
 }
 

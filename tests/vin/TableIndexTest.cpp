@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "DecodeTable.h"
+#include "KeyForm.h"
 #include "KeyQualifiers.h"
 #include "TextEncoding.h"
 
@@ -152,22 +153,23 @@ std::size_t expectSameAnswers(const std::string& what, const std::string& bytes)
     const std::string& section = queries[at].section;
     expectSameFirst(section, table.findFirst(section, keys), index.findFirst(section, keys));
   }
-  // And as the decoder asks them of the index: a key with qualifiers, its own one among others
-  // in either letter case; a key that holds "@" or "/" itself with more after it.
+  // And as the decoder asks them: a key's base for VINs that its own start and years reach
+  // (in either letter case) and for others; the key itself, which holds "@" or "/" with more.
   for (std::size_t at = 0; at < queries.size(); at += 3) {
     const Query& q = queries[at];
-    const std::size_t split = q.key.find_first_of("@/");
-    const std::string base = q.key.substr(0, split);
-    const std::string own = split == std::string::npos ? "" : q.key.substr(split);
-    KeyQualifiers qualifiers;
-    for (const std::string& qualifier :
-         {std::string("@2009/1G1AB"), own, flippedCase(own), std::string("/1G1"), std::string()}) {
-      if (qualifier.size() <= KeyQualifiers::kMaxBytes) qualifiers.add(qualifier);
+    const KeyForm::Key own = KeyForm::parse(q.key).key;
+    const std::string start = std::string(own.start) + "12ABCDE";
+    const std::optional<int> years[] = {own.hasYears() ? own.firstYear : 2009,
+                                        own.hasYears() ? own.lastYear : 1997, std::nullopt};
+    for (const std::string& vinStart : {start, flippedCase(start), std::string("1G1AB12")}) {
+      const KeyQualifiers qualifiers(vinStart);
+      for (const std::optional<int>& year : years) {
+        for (const std::string& key : {std::string(own.base), q.key}) {
+          expectSameFirst(q.section, table.findQualified(q.section, key, qualifiers, year),
+                          index.findQualified(q.section, key, qualifiers, year));
+        }
+      }
     }
-    expectSameFirst(q.section, table.findQualified(q.section, base, qualifiers),
-                    index.findQualified(q.section, base, qualifiers));
-    expectSameFirst(q.section, table.findQualified(q.section, q.key, qualifiers),
-                    index.findQualified(q.section, q.key, qualifiers));
   }
   return found;
 }
