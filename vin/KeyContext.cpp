@@ -12,32 +12,36 @@ constexpr int kCycle = 30;  // years between the two years of one character in p
 
 }  // namespace
 
-KeyContext::KeyContext(const Vin& vin, const TableLookup& table)
-    : qualifiers_(vin.positions(1, KeyForm::kMaxStart)) {
+KeyContext::Years KeyContext::yearsOf(const Vin& vin, const TableLookup& table) {
   const std::string_view start = vin.positions(1, 5);
   const std::string_view starts[] = {start.substr(0, 5), start.substr(0, 4), start.substr(0, 3)};
   const bool bothYears = table.findFirst(kBothYearsSection, starts).has_value();
   const std::optional<int> resolved = ModelYear::resolve(vin.at(10), vin.at(7));
+  Years years;
   if (resolved && !bothYears) {
-    years_[0] = resolved;
+    years.year[0] = resolved;
   } else if (const std::optional<int> first = ModelYear::firstCycleYear(vin.at(10))) {
-    years_[0] = *first;
-    years_[1] = *first + kCycle;
+    years.year[0] = *first;
+    years.year[1] = *first + kCycle;
   }
+  return years;
 }
+
+KeyContext::KeyContext(const Vin& vin, const TableLookup& table)
+    : qualifiers_(vin.positions(1, KeyForm::kMaxStart)), years_(yearsOf(vin, table)) {}
 
 std::optional<std::string> KeyContext::find(const TableLookup& table, std::string_view section,
                                             std::string_view key) const {
   std::optional<TableLookup::Found> found =
-      table.findQualified(section, key, qualifiers_, years_[0]);
-  if (!years_[1]) {
+      table.findQualified(section, key, qualifiers_, years_.year[0]);
+  if (!years_.year[1]) {
     if (!found) return std::nullopt;
     return std::move(found->value);
   }
   // Both years: the later's key where it is preferred; both texts where the two keys are of one
   // tier with years (a key without years is the same for both).
   std::optional<TableLookup::Found> later =
-      table.findQualified(section, key, qualifiers_, years_[1]);
+      table.findQualified(section, key, qualifiers_, years_.year[1]);
   if (!found || (later && later->index < found->index))
     found = std::move(later);
   else if (later && later->index == found->index && found->index < KeyForm::kStartLengthCount &&

@@ -45,13 +45,21 @@ class KeyContext {
   std::string lookup(const TableLookup& table, std::string_view section,
                      std::string_view key) const;
 
-  // The model years tried, the earlier first; `years()[1]` only for a VIN of both years.
-  const std::optional<int>* years() const { return years_; }
+  // The model years a lookup for `vin` tries, the earlier first: one (the second empty) where
+  // positions 10 and 7 tell it, both years of position 10 for a VIN whose start `table` lists in
+  // kBothYearsSection or whose position 7 does not tell, none where position 10 names no year.
+  struct Years {
+    std::optional<int> year[2];
+  };
+  static Years yearsOf(const Vin& vin, const TableLookup& table);
+
+  // The model years tried (yearsOf()).
+  const std::optional<int>* years() const { return years_.year; }
   const KeyQualifiers& qualifiers() const { return qualifiers_; }
 
  private:
   KeyQualifiers qualifiers_;
-  std::optional<int> years_[2];
+  Years years_;
 };
 
 }  // namespace gmvin
