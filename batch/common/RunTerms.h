@@ -33,6 +33,10 @@ struct RunOptions {
   std::optional<InputLayout::VinColumn> vinColumn;
   // Whether every sheet must have the columns of the first (one header above them all).
   bool sameColumns = false;
+  // For the benchmark's floor only (gmvin-batch-floor): the fields of the first VIN of each
+  // system that passes are decoded, and every later VIN of that system shows them, so that a run
+  // costs what the records and the pipeline cost without the lookups.
+  bool fixedFields = false;
 };
 
 // Where the run reads and writes, and how it tells what happened.

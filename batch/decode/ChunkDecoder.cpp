@@ -6,8 +6,21 @@
 
 namespace gmvin {
 
-ChunkDecoder::ChunkDecoder(const TableLookup& table, const RecordWriter& writer, FieldCache& cache)
-    : decoder_(table), writer_(writer), cache_(cache) {}
+ChunkDecoder::ChunkDecoder(const TableLookup& table, const RecordWriter& writer, FieldCache& cache,
+                           bool fixedFields)
+    : decoder_(table), writer_(writer), cache_(cache), fixedFields_(fixedFields) {}
+
+void ChunkDecoder::fill(BatchRecord& r) {
+  if (!fixedFields_) return decoder_.fill(r);
+  std::optional<RecordWindow>& kept = fixed_[r.system == PositionDecoder::System::kCar ? 0 : 1];
+  if (!kept) {
+    decoder_.fill(r);
+    kept = r.window;
+    return;
+  }
+  r.window = *kept;
+  r.window.vin = r.vin;
+}
 
 bool ChunkDecoder::decodeLine(std::string_view text, const RecordSource& source, std::string& out,
                               bool& failed) {
@@ -23,13 +36,13 @@ bool ChunkDecoder::decodeLine(std::string_view text, const RecordSource& source,
   }
   failed = r.status != BatchRecord::Status::kOk;
   if (failed || !writer_.splits()) {
-    if (!failed) decoder_.fill(r);
+    if (!failed) fill(r);
     writer_.write(r, source, out);
     return true;
   }
   std::optional<std::string_view> fields = cache_.find(r.vin);
   if (!fields) {
-    decoder_.fill(r);
+    fill(r);
     fields_.clear();
     writer_.writeFields(r, fields_);
     cache_.offer(r.vin, fields_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,8 +20,11 @@ namespace gmvin {
 class ChunkDecoder {
  public:
   // Writes the records with `writer` (which one writer may serve every ChunkDecoder of a run);
-  // `cache` remembers records for every ChunkDecoder of a run. Both must outlive this one.
-  ChunkDecoder(const TableLookup& table, const RecordWriter& writer, FieldCache& cache);
+  // `cache` remembers records for every ChunkDecoder of a run. Both must outlive this one. With
+  // `fixedFields` (RunOptions::fixedFields, the benchmark's floor) every VIN of a system shows the
+  // fields of the first of that system.
+  ChunkDecoder(const TableLookup& table, const RecordWriter& writer, FieldCache& cache,
+               bool fixedFields = false);
 
   // Appends to `out` the records of the VINs in `lines` (whole records of `input` each ended by
   // LF, as ChunkReader gives them; see RecordCursor), joined by the format's separator; nothing
@@ -34,12 +38,17 @@ class ChunkDecoder {
                   bool& failed);
 
  private:
+  // Fills the fields of a record that passed (see fixedFields).
+  void fill(BatchRecord& record);
+
   BatchDecoder decoder_;
   const RecordWriter& writer_;
   FieldCache& cache_;
   BatchRecord record_;
   std::string fields_;
   std::string file_;  // the file column of the chunk's records
+  const bool fixedFields_;
+  std::optional<RecordWindow> fixed_[2];  // with fixedFields_: of the car and the truck system
 };
 
 }  // namespace gmvin

@@ -195,6 +195,9 @@ int main(int argc, char* argv[]) {
   settings.options.jobs = std::min(platform::usableCores(), BatchRun::kMaxJobs);
   if (const int status = parse(args, settings); status >= 0) return status;
   BatchRun::Options& options = settings.options;
+#ifdef GMVIN_FIXED_FIELDS  // the benchmark's floor (see RunOptions::fixedFields)
+  options.fixedFields = true;
+#endif
   if (settings.excel) {
     if (settings.formatGiven && options.kind != OutputFormat::kCsv) {
       return usageError("--excel writes CSV, not another --format");
