@@ -9,7 +9,10 @@
 #include "common/ByteInput.h"
 
 // What gmvin-batch needs from the system that differs between Windows and the others; the one
-// place for it. Texts and paths are UTF-8 on every system.
+// place for it, with a source for each system (posix/, windows/) and what they share
+// (BatchPlatform.cpp). What the VIN logic asks of the system too (what is at a path, the
+// program's path) is asked through vin's platform/Env.h. Texts and paths are UTF-8 on every
+// system.
 namespace gmvin::BatchPlatform {
 
 // The command-line arguments in UTF-8. On Windows they are taken from the wide command line, so
@@ -42,15 +45,6 @@ bool consoleIsItsOwn();
 // Waits until a key is pressed in the console (at once where there is none).
 void waitForKey();
 
-// What is at a path that output is to go to.
-enum class OutputPlace {
-  kMissing,  // nothing yet
-  kFile,     // a regular file, or a link to one
-  kFolder,   // a folder: no place for output
-  kOther,    // a device, FIFO, socket or terminal: written as it is (/dev/null, /dev/stdout)
-};
-OutputPlace outputPlace(const std::string& path);
-
 // `path` with its symbolic links followed, so that a file put in its place replaces the file a
 // link points to and not the link; `path` itself where there is nothing to follow.
 std::string resolvedPath(const std::string& path);
@@ -62,6 +56,9 @@ std::FILE* openOutput(const std::string& path);
 // for writing bytes; with the permissions of the file at `path` where there is one. nullptr with
 // errno set.
 std::FILE* createBeside(const std::string& path, std::string& created);
+
+// Asks the system to put what `stream` wrote on the disk; false with errno set.
+bool syncToDisk(std::FILE* stream);
 
 // Closes `stream` once all it holds is on the disk; false with errno set when a write failed.
 bool closeWritten(std::FILE* stream);
@@ -79,7 +76,7 @@ void removeOnInterrupt(const std::string& path);
 void keepOnInterrupt();
 
 // The folder of this program with its trailing separator ("/" or, on Windows, "\" or "/");
-// empty when the system cannot tell.
+// empty when the system cannot tell (platform::folderOf the executable's path).
 std::string programFolder();
 
 // The cores this process may run on (its affinity where the system tells), at least 1.

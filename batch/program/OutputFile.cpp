@@ -2,29 +2,28 @@
 
 #include <cerrno>
 
+#include "platform/Env.h"
 #include "program/BatchPlatform.h"
 
 namespace gmvin {
-
-namespace platform = BatchPlatform;
 
 OutputFile::~OutputFile() {
   discard();
 }
 
 bool OutputFile::open(const std::string& path) {
-  target_ = platform::resolvedPath(path);
-  switch (platform::outputPlace(target_)) {
-    case platform::OutputPlace::kFolder:
+  target_ = BatchPlatform::resolvedPath(path);
+  switch (platform::kindOf(target_)) {
+    case platform::PathKind::kFolder:  // no place for output
       error_ = EISDIR;
       return false;
-    case platform::OutputPlace::kOther:
-      stream_ = platform::openOutput(target_);
+    case platform::PathKind::kOther:  // a device, FIFO or terminal: written as it is (/dev/null)
+      stream_ = BatchPlatform::openOutput(target_);
       break;
-    case platform::OutputPlace::kMissing:
-    case platform::OutputPlace::kFile:
-      stream_ = platform::createBeside(target_, temporary_);
-      if (stream_) platform::removeOnInterrupt(temporary_);
+    case platform::PathKind::kNothing:
+    case platform::PathKind::kRegular:
+      stream_ = BatchPlatform::createBeside(target_, temporary_);
+      if (stream_) BatchPlatform::removeOnInterrupt(temporary_);
       break;
   }
   if (!stream_) error_ = errno;
@@ -35,14 +34,14 @@ bool OutputFile::commit() {
   if (!stream_) return false;
   std::FILE* stream = stream_;
   stream_ = nullptr;
-  bool done = temporary_.empty()
-                  ? std::fclose(stream) == 0
-                  : platform::closeWritten(stream) && platform::replaceFile(temporary_, target_);
+  bool done = temporary_.empty() ? std::fclose(stream) == 0
+                                 : BatchPlatform::closeWritten(stream) &&
+                                       BatchPlatform::replaceFile(temporary_, target_);
   if (!done) {
     error_ = errno;
-    if (!temporary_.empty()) platform::removeFile(temporary_);
+    if (!temporary_.empty()) BatchPlatform::removeFile(temporary_);
   }
-  platform::keepOnInterrupt();
+  BatchPlatform::keepOnInterrupt();
   temporary_.clear();
   return done;
 }
@@ -52,8 +51,8 @@ void OutputFile::discard() {
   std::fclose(stream_);
   stream_ = nullptr;
   if (!temporary_.empty()) {
-    platform::removeFile(temporary_);
-    platform::keepOnInterrupt();
+    BatchPlatform::removeFile(temporary_);
+    BatchPlatform::keepOnInterrupt();
     temporary_.clear();
   }
 }

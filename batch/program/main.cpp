@@ -53,7 +53,8 @@ constexpr const char* kUsage =
     "  gmvin-batch --format text --header --vin-column 2 fleet.tsv\n"
     "\n"
     "Exit status: 0 when every VIN passed the check, 1 when some did not, 2 on a usage error, a\n"
-    "missing table, an input file that cannot be read or an output that cannot be written.\n";
+    "decode table that cannot be read, an input file that cannot be read, an output that cannot\n"
+    "be written or a run that had to stop, 141 when the reader of the output went away.\n";
 
 // What a person who started gmvin-batch.exe from Explorer sees in its console window.
 // Lines fit a console of 80 columns (a Japanese character takes two).

@@ -9,9 +9,9 @@
 #include "KeyRouting.h"
 #include "MemoField.h"
 #include "PlatformError.h"
-#include "SystemError.h"
 #include "VinEdit.h"
 #include "platform/WideText.h"
+#include "platform/WindowsError.h"
 
 namespace gmvin {
 namespace {
@@ -77,7 +77,7 @@ HWND FormBuilder::create(const form::Component& c, int id) {
       CreateWindowExW(exStyle, windowClass, text.c_str(), style, scale_(c.box.left),
                       scale_(c.box.top), scale_(c.box.width), scale_(c.box.height), window_,
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
-  if (control == nullptr) throw PlatformError(SystemError::lastText());
+  if (control == nullptr) throw PlatformError(platform::lastErrorText());
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(c)), FALSE);
   if (c.kind == form::Kind::kEdit) VinEdit::attach(control, c.maxLength);
   if (c.name == kBorderedMemo) MemoField(control).setInnerBorder();
@@ -115,7 +115,7 @@ void FormBuilder::createHints(const Controls& controls) {
       CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                       WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                       CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_, nullptr);
-  if (tooltip == nullptr) throw PlatformError(SystemError::lastText());
+  if (tooltip == nullptr) throw PlatformError(platform::lastErrorText());
   SendMessageW(tooltip, TTM_SETDELAYTIME, TTDT_INITIAL, form::kHintDelayMs);
   SendMessageW(tooltip, TTM_SETDELAYTIME, TTDT_AUTOPOP, form::kHintShownMs);
   SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, 600);

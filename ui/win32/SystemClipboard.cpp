@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "PlatformError.h"
-#include "SystemError.h"
 #include "WindowTexts.h"
 #include "platform/WideText.h"
+#include "platform/WindowsError.h"
 
 namespace gmvin::SystemClipboard {
 namespace {
@@ -30,10 +30,10 @@ class OpenClipboardScope {
 class GlobalBlock {
  public:
   GlobalBlock(const void* data, std::size_t size) : memory_(GlobalAlloc(GMEM_MOVEABLE, size)) {
-    if (memory_ == nullptr) throw PlatformError(SystemError::lastText());
+    if (memory_ == nullptr) throw PlatformError(platform::lastErrorText());
     void* target = GlobalLock(memory_);
     if (target == nullptr) {
-      const std::string message = SystemError::lastText();
+      const std::string message = platform::lastErrorText();
       GlobalFree(memory_);
       throw PlatformError(message);
     }
@@ -48,7 +48,8 @@ class GlobalBlock {
 
   // Places the block on the open clipboard as `format`; the clipboard owns it from then on.
   void placeAs(UINT format) {
-    if (SetClipboardData(format, memory_) == nullptr) throw PlatformError(SystemError::lastText());
+    if (SetClipboardData(format, memory_) == nullptr)
+      throw PlatformError(platform::lastErrorText());
     memory_ = nullptr;
   }
 
@@ -61,11 +62,11 @@ class GlobalBlock {
 std::string inAnsiCodePage(const std::wstring& wide) {
   const int size = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), static_cast<int>(wide.size() + 1),
                                        nullptr, 0, nullptr, nullptr);
-  if (size <= 0) throw PlatformError(SystemError::lastText());
+  if (size <= 0) throw PlatformError(platform::lastErrorText());
   std::string ansi(static_cast<std::size_t>(size), '\0');
   if (WideCharToMultiByte(CP_ACP, 0, wide.c_str(), static_cast<int>(wide.size() + 1), ansi.data(),
                           size, nullptr, nullptr) != size) {
-    throw PlatformError(SystemError::lastText());
+    throw PlatformError(platform::lastErrorText());
   }
   return ansi;
 }
@@ -87,7 +88,7 @@ void setText(HWND owner, const std::string& utf8) {
 
   OpenClipboardScope clipboard(owner);
   if (!clipboard.isOpen()) throw PlatformError(std::string(form::kCannotOpenClipboard));
-  if (!EmptyClipboard()) throw PlatformError(SystemError::lastText());
+  if (!EmptyClipboard()) throw PlatformError(platform::lastErrorText());
   unicode.placeAs(CF_UNICODETEXT);
   ansi.placeAs(CF_TEXT);
   locale.placeAs(CF_LOCALE);

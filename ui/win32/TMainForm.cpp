@@ -6,11 +6,11 @@
 #include "MessageBoxes.h"
 #include "PlatformError.h"
 #include "SystemClipboard.h"
-#include "SystemError.h"
 #include "TestCommand.h"
 #include "VinEdit.h"
 #include "WindowText.h"
 #include "platform/WideText.h"
+#include "platform/WindowsError.h"
 
 namespace gmvin {
 namespace {
@@ -48,7 +48,7 @@ void registerWindowClass(HINSTANCE instance, WNDPROC proc) {
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = kWindowClass;
   if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-    throw PlatformError(SystemError::lastText());
+    throw PlatformError(platform::lastErrorText());
   }
 }
 
@@ -85,7 +85,7 @@ TMainForm::TMainForm(HINSTANCE instance, EnterSequence::PathSource executablePat
   if (CreateWindowExW(0, kWindowClass, caption.c_str(), kWindowStyle, form::kWindow.box.left,
                       form::kWindow.box.top, rect.right - rect.left, rect.bottom - rect.top,
                       nullptr, nullptr, instance, this) == nullptr) {
-    throw PlatformError(SystemError::lastText());
+    throw PlatformError(platform::lastErrorText());
   }
   try {
     controls_ = FormBuilder(instance, window_, scale_, windowFontHeight, fonts_).build();

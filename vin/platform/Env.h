@@ -16,13 +16,41 @@ std::string executablePath();
 // The characters that end a folder's name in a path: "/", and on Windows "\" too.
 std::string_view pathSeparators();
 
+// The folder part of `path` with its trailing separator; empty for a path without a folder.
+inline std::string_view folderOf(std::string_view path) {
+  const std::size_t slash = path.find_last_of(pathSeparators());
+  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+}
+
+// What is at a path, links followed.
+enum class PathKind {
+  kNothing,  // nothing there, or a dangling link
+  kRegular,  // a regular file
+  kFolder,
+  kOther,  // a FIFO, device, socket or terminal (/dev/null; on Windows NUL, CON)
+};
+
+PathKind kindOf(const std::string& path);
+
 enum class Presence {
   kMissing,  // nothing there, a dangling link, or a folder (a folder does not count)
   kRegular,  // a regular file, or a link to one
   kOther,    // a FIFO, device, socket or a link to one: present, but read as empty
 };
 
-Presence presence(const std::string& path);
+// What is at `path` for a file to be read (kindOf, a folder counted as missing).
+inline Presence presence(const std::string& path) {
+  switch (kindOf(path)) {
+    case PathKind::kRegular:
+      return Presence::kRegular;
+    case PathKind::kOther:
+      return Presence::kOther;
+    case PathKind::kNothing:
+    case PathKind::kFolder:
+      break;
+  }
+  return Presence::kMissing;
+}
 
 // Reads the regular file at `path`: at most `maxBytes`, and no more than its size when opened
 // (a file that grows meanwhile is read as it was). Answers an empty text for anything that is

@@ -27,12 +27,11 @@ std::string_view pathSeparators() {
   return "/";
 }
 
-Presence presence(const std::string& path) {
+PathKind kindOf(const std::string& path) {
   struct stat info;
-  if (path.empty() || ::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
-    return Presence::kMissing;
-  }
-  return S_ISREG(info.st_mode) ? Presence::kRegular : Presence::kOther;
+  if (path.empty() || ::stat(path.c_str(), &info) != 0) return PathKind::kNothing;
+  if (S_ISREG(info.st_mode)) return PathKind::kRegular;
+  return S_ISDIR(info.st_mode) ? PathKind::kFolder : PathKind::kOther;
 }
 
 FileContents tryReadFile(const std::string& path, std::size_t maxBytes) {

@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "platform/WideText.h"
+#include "platform/WindowsError.h"
 
 namespace gmvin::platform {
 namespace {
@@ -47,14 +47,22 @@ std::string_view pathSeparators() {
   return "\\/";
 }
 
-Presence presence(const std::string& path) {
-  if (path.empty()) return Presence::kMissing;
-  std::error_code error;
-  const auto status = std::filesystem::status(std::filesystem::path(toUtf16(path)), error);
-  if (error || !std::filesystem::exists(status) || std::filesystem::is_directory(status)) {
-    return Presence::kMissing;
+PathKind kindOf(const std::string& path) {
+  // Opened for no access at all, which asks only for what the entry is: a device (NUL, CON) is
+  // no file on a disk.
+  const FileHandle file(
+      path.empty() ? INVALID_HANDLE_VALUE
+                   : CreateFileW(toUtf16(path).c_str(), 0,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file.isOpen()) return PathKind::kNothing;
+  BY_HANDLE_FILE_INFORMATION information;
+  if (GetFileType(file.get()) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandle(file.get(), &information)) {
+    return PathKind::kOther;
   }
-  return std::filesystem::is_regular_file(status) ? Presence::kRegular : Presence::kOther;
+  return information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? PathKind::kFolder
+                                                                 : PathKind::kRegular;
 }
 
 FileContents tryReadFile(const std::string& path, std::size_t maxBytes) {
@@ -79,11 +87,9 @@ FileContents tryReadFile(const std::string& path, std::size_t maxBytes) {
                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.isOpen()) {
     const DWORD code = path.empty() ? ERROR_FILE_NOT_FOUND : GetLastError();
-    contents.missing = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
-    contents.problem = contents.missing ? std::strerror(ENOENT)
-                       : code == ERROR_ACCESS_DENIED
-                           ? std::strerror(EACCES)
-                           : std::system_category().message(static_cast<int>(code));
+    const int reason = errnoOf(code);
+    contents.missing = reason == ENOENT;
+    contents.problem = reason != 0 ? std::strerror(reason) : messageOf(code);
     return contents;
   }
   LARGE_INTEGER size{};
@@ -92,7 +98,7 @@ FileContents tryReadFile(const std::string& path, std::size_t maxBytes) {
     return contents;
   }
   if (!GetFileSizeEx(file.get(), &size)) {
-    contents.problem = std::system_category().message(static_cast<int>(GetLastError()));
+    contents.problem = lastErrorText();
     return contents;
   }
   const auto atOpening = static_cast<unsigned long long>(size.QuadPart > 0 ? size.QuadPart : 0);
@@ -105,7 +111,7 @@ FileContents tryReadFile(const std::string& path, std::size_t maxBytes) {
     const DWORD chunk = left < (DWORD{1} << 30) ? static_cast<DWORD>(left) : DWORD{1} << 30;
     DWORD got = 0;
     if (!ReadFile(file.get(), bytes.data() + done, chunk, &got, nullptr)) {
-      contents.problem = std::system_category().message(static_cast<int>(GetLastError()));
+      contents.problem = lastErrorText();
       break;
     }
     if (got == 0) break;  // the file was truncated meanwhile
