@@ -9,16 +9,18 @@ FIRST_CYCLE_YEAR = 1980
 CYCLE = 30
 
 _WEIGHTS = [8, 7, 6, 5, 4, 3, 2, 10, 0, 9, 8, 7, 6, 5, 4, 3, 2]
+# As the program's check counts them: the letter O 6 (between N and P), I, Q and every other
+# character 0.
 _VALUES = {c: int(c) for c in "0123456789"}
 _VALUES.update(zip("ABCDEFGH", range(1, 9)))
-_VALUES.update(zip("JKLMN", range(1, 6)))
-_VALUES.update({"P": 7, "R": 9})
+_VALUES.update(zip("JKLMNOP", range(1, 8)))
+_VALUES.update({"R": 9})
 _VALUES.update(zip("STUVWXYZ", range(2, 10)))
 
 
 def check_character(vin):
     """The North American check character (position 9) for a 17-character VIN."""
-    total = sum(_VALUES[c] * w for c, w in zip(vin, _WEIGHTS))
+    total = sum(_VALUES.get(c, 0) * w for c, w in zip(vin, _WEIGHTS))
     return "X" if total % 11 == 10 else str(total % 11)
 
 

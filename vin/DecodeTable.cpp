@@ -61,7 +61,8 @@ void forEachLine(const std::string& text, std::size_t begin, std::size_t end, bo
   }
 }
 
-// The section name of a header line, or nothing when the line is no header.
+// Whether `line` is a section's header line ("[name]", blanks around it and the name allowed),
+// with the name, blanks trimmed, in `name`.
 bool sectionName(std::string_view line, std::string_view& name) {
   line = trim(line);
   if (line.empty() || line.front() != '[') return false;

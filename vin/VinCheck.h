@@ -11,8 +11,9 @@ class VinWindow;
 }
 
 // The North American check digit of a VIN (position 9), computed on bytes: digits count their
-// value, letters their transliteration value, I, Q and every other byte 0; positions 1 to 17 are
-// weighted 8 7 6 5 4 3 2 10 0 9 8 7 6 5 4 3 2; the sum modulo 11 gives the digit, with "X" for 10.
+// value, letters their transliteration value (the letter O 6, between N and P), I, Q and every
+// other byte 0 (lower-case letters too); positions 1 to 17 are weighted
+// 8 7 6 5 4 3 2 10 0 9 8 7 6 5 4 3 2; the sum modulo 11 gives the digit, with "X" for 10.
 namespace gmvin::VinCheck {
 
 // The message shown for a VIN that fails: four lines, the first ended by CR LF LF, the second

@@ -195,6 +195,8 @@ class VinRulesTest(unittest.TestCase):
                     "1G4GD5EDXBF330171"]:
             self.assertEqual(vin_rules.check_character(vin), vin[8], vin)
         self.assertEqual(vin_rules.with_check_character("1G4GD5ED0BF330171"), "1G4GD5EDXBF330171")
+        # O counts 6, I and Q 0, as in the window's check (which expects X for this VIN).
+        self.assertEqual(vin_rules.check_character("1G1OI5SHQO4100000"), "X")
 
     def test_model_years(self):
         self.assertEqual([vin_rules.year_character(y) for y in (1980, 1997, 2009, 2010, 2027)],

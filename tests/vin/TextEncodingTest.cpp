@@ -13,18 +13,11 @@ namespace {
 using Kind = TextEncoding::Kind;
 const std::string kFffd = "\xEF\xBF\xBD";
 
-std::string utf8Of(char32_t c) {
+// The bytes written in hex in `hex`.
+std::string bytesOf(const std::string& hex) {
   std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    out += static_cast<char>(std::stoul(hex.substr(i, 2), nullptr, 16));
   return out;
 }
 
@@ -41,12 +34,10 @@ std::vector<Cp932Pair> cp932Pairs() {
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;
     std::istringstream fields(line);
-    std::string pair, named;
-    fields >> pair >> named;
-    const auto code = std::stoul(pair, nullptr, 16);
-    Cp932Pair p{{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)}, {}};
-    p.utf8 = named == "-" ? kFffd + kFffd
-                          : utf8Of(static_cast<char32_t>(std::stoul(named, nullptr, 16)));
+    std::string pair, named, utf8;
+    fields >> pair >> named >> utf8;
+    // The UTF-8 bytes as the fixture's maker encoded them, not as this program would.
+    Cp932Pair p{bytesOf(pair), named == "-" ? kFffd + kFffd : bytesOf(utf8)};
     pairs.push_back(std::move(p));
   }
   return pairs;

@@ -5,7 +5,7 @@
 
 The Designer file is read as Designer and uic write it: one top-level widget (the window) whose
 children are the components, each with its own properties. A file the table cannot be made
-from stops the build with a message that starts "GenerateFormLayout:" and names the fault.
+from stops the build with a message that starts "generate_form_layout.py:" and names the fault.
 """
 import pathlib
 import sys
@@ -161,7 +161,7 @@ def main(argv):
     try:
         values = layout(ui_path)
     except (LayoutError, ElementTree.ParseError) as error:
-        sys.exit("GenerateFormLayout: %s" % error)
+        sys.exit("generate_form_layout.py: %s" % error)
     text = pathlib.Path(template_path).read_text(encoding="utf-8")
     for key, value in values.items():
         text = text.replace("@%s@" % key, value)
