@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -37,5 +38,11 @@ void decode(const Vin& vin, const std::string& executablePath, VinWindow& window
 // by VIN characters (all but "VIN_SYSTEM") takes the most specific key for the VIN's model year,
 // maker and line (see KeyContext); a table without such keys answers its plain lookups.
 void fill(const Vin& vin, const TableLookup& table, VinWindow& window);
+
+// The positions whose characters fill() looks up, or chooses by (bit 0 for position 1): 1 to 8,
+// 10 and 11. Every field but positions 12 to 17 (shown as they stand) and every caption depends
+// on them alone, so a cache of fill()'s results may be keyed by them (gmvin-batch's FieldCache
+// is). A lookup that reads another position must be added here.
+inline constexpr std::uint32_t kLookedUpPositions = 0b110'1111'1111;
 
 }  // namespace gmvin::PositionDecoder

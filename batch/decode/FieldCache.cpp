@@ -38,34 +38,42 @@ FieldCache::~FieldCache() {
   }
 }
 
-std::uint64_t FieldCache::positions1to8(std::string_view vin) {
-  std::uint64_t positions;
-  std::memcpy(&positions, vin.data(), 8);
-  return positions;
+FieldCache::Key FieldCache::keyOf(std::string_view vin) {
+  // The indices of the looked-up positions, from their declaration.
+  static constexpr std::array<std::uint8_t, kKeyBytes> kAt = [] {
+    std::array<std::uint8_t, kKeyBytes> at{};
+    std::size_t n = 0;
+    for (std::uint8_t i = 0; i < 32; ++i) {
+      if (PositionDecoder::kLookedUpPositions >> i & 1) at[n++] = i;
+    }
+    return at;
+  }();
+  std::array < char, kKeyBytes<8 ? 8 : kKeyBytes> bytes{};
+  for (std::size_t i = 0; i < kKeyBytes; ++i)
+    bytes[i] = vin[kAt[i]];
+  Key key;
+  std::memcpy(&key.first, bytes.data(), 8);
+  std::memcpy(key.rest.data(), bytes.data() + 8, kRestBytes);
+  return key;
 }
 
-std::uint16_t FieldCache::positions10and11(std::string_view vin) {
-  std::uint16_t positions;
-  std::memcpy(&positions, vin.data() + 9, 2);
-  return positions;
-}
-
-std::uint64_t FieldCache::hashOf(std::uint64_t first, std::uint16_t second) {
+std::uint64_t FieldCache::hashOf(const Key& key) {
   constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ULL;  // 2^64 / golden ratio
-  return ((first * kMix) ^ second) * kMix;
+  std::uint64_t rest = 0;
+  std::memcpy(&rest, key.rest.data(), kRestBytes);
+  return ((key.first * kMix) ^ rest) * kMix;
 }
 
 std::optional<std::string_view> FieldCache::find(std::string_view vin) const {
-  const std::uint64_t first = positions1to8(vin);
-  const std::uint16_t second = positions10and11(vin);
-  std::size_t i = static_cast<std::size_t>(hashOf(first, second) >> 32) & mask_;
+  const Key key = keyOf(vin);
+  std::size_t i = static_cast<std::size_t>(hashOf(key) >> 32) & mask_;
   for (std::size_t probe = 0; probe < kMaxProbes; ++probe, i = (i + 1) & mask_) {
-    const std::uint64_t kept = slots_[i].positions1to8.load(std::memory_order_relaxed);
+    const std::uint64_t kept = slots_[i].first.load(std::memory_order_relaxed);
     if (kept == 0) return std::nullopt;
-    if (kept != first) continue;
+    if (kept != key.first) continue;
     const Entry* entry = slots_[i].entry.load(std::memory_order_acquire);
     if (entry == nullptr) return std::nullopt;  // being kept by another thread just now
-    if (entry->positions10and11 == second) return std::string_view(entry->text(), entry->size);
+    if (entry->rest == key.rest) return std::string_view(entry->text(), entry->size);
   }
   return std::nullopt;
 }
@@ -73,9 +81,8 @@ std::optional<std::string_view> FieldCache::find(std::string_view vin) const {
 void FieldCache::offer(std::string_view vin, std::string_view text) {
   const std::size_t used = used_.load(std::memory_order_relaxed);
   if (used >= budget_) return;
-  const std::uint64_t first = positions1to8(vin);
-  const std::uint16_t second = positions10and11(vin);
-  const std::uint64_t hash = hashOf(first, second);
+  const Key key = keyOf(vin);
+  const std::uint64_t hash = hashOf(key);
   // A note of the first sighting, never 0 (the mark of no note).
   const auto note = static_cast<std::uint32_t>(hash) | 1;
   std::atomic<std::uint32_t>& seen = seen_[static_cast<std::size_t>(hash >> 40) & mask_];
@@ -87,15 +94,15 @@ void FieldCache::offer(std::string_view vin, std::string_view text) {
   for (std::size_t probe = 0; probe < kMaxProbes; ++probe, i = (i + 1) & mask_) {
     Slot& slot = slots_[i];
     std::uint64_t kept = 0;
-    if (!slot.positions1to8.compare_exchange_strong(kept, first, std::memory_order_relaxed)) {
-      if (kept != first) continue;
-      // Alike in positions 1 to 8: the same VIN's entry unless 10 and 11 differ.
+    if (!slot.first.compare_exchange_strong(kept, key.first, std::memory_order_relaxed)) {
+      if (kept != key.first) continue;
+      // Alike in the key's first word: the same VIN's entry unless the rest differs.
       const Entry* entry = slot.entry.load(std::memory_order_acquire);
-      if (entry == nullptr || entry->positions10and11 == second) return;
+      if (entry == nullptr || entry->rest == key.rest) return;
       continue;
     }
     void* memory = ::operator new(sizeof(Entry) + text.size());
-    auto* entry = new (memory) Entry{second, text.size()};
+    auto* entry = new (memory) Entry{key.rest, text.size()};
     std::memcpy(entry + 1, text.data(), text.size());
     slot.entry.store(entry, std::memory_order_release);
     return;

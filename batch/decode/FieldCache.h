@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -8,11 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "PositionDecoder.h"
+
 namespace gmvin {
 
 // Remembers the formatted middle part of the records of VINs that passed (RecordWriter's
 // writeFields), by the positions it depends on, for every decoding thread of a run together.
-// The decoder's texts but the sequential number come from positions 1 to 8, 10 and 11 alone
+// The decoder's texts but the sequential number come from the positions it looks up alone
+// (PositionDecoder::kLookedUpPositions: 1 to 8, 10 and 11; the cache's key is made from that
+// declaration)
 // (position 9 serves the check; 12 to 17 are shown as they stand), so two VINs alike there
 // share that part, and a list that repeats its models is written mostly without a decode.
 //
@@ -37,21 +43,31 @@ class FieldCache {
   void offer(std::string_view vin, std::string_view text);
 
  private:
-  // A kept text, with the positions 10 and 11 it is for; its bytes follow it in one allocation.
+  // The characters of the looked-up positions, in order: the first eight as one word, the rest
+  // beside them.
+  static constexpr std::size_t kKeyBytes = std::popcount(PositionDecoder::kLookedUpPositions);
+  static_assert(kKeyBytes <= 16, "a key is two words at most");
+  static constexpr std::size_t kRestBytes = kKeyBytes > 8 ? kKeyBytes - 8 : 0;
+  using Rest = std::array<char, kRestBytes>;
+  struct Key {
+    std::uint64_t first;
+    Rest rest;
+  };
+  static Key keyOf(std::string_view vin);
+  static std::uint64_t hashOf(const Key& key);
+
+  // A kept text, with the rest of the key it is for; its bytes follow it in one allocation.
   struct Entry {
-    std::uint16_t positions10and11;
+    Rest rest;
     std::size_t size;
     const char* text() const { return reinterpret_cast<const char*>(this + 1); }
   };
-  // Positions 1 to 8 in the slot itself, so that a lookup reads the entry only for a VIN alike
-  // there. A slot is claimed by its positions first and given its entry after.
+  // The key's first word in the slot itself, so that a lookup reads the entry only for a VIN
+  // alike there. A slot is claimed by that word first and given its entry after.
   struct Slot {
-    std::atomic<std::uint64_t> positions1to8{0};  // 0: free (no VIN has eight NUL bytes)
+    std::atomic<std::uint64_t> first{0};  // 0: free (no VIN has NUL bytes)
     std::atomic<const Entry*> entry{nullptr};
   };
-  static std::uint64_t positions1to8(std::string_view vin);
-  static std::uint16_t positions10and11(std::string_view vin);
-  static std::uint64_t hashOf(std::uint64_t positions1to8, std::uint16_t positions10and11);
 
   const std::size_t budget_;
   std::atomic<std::size_t> used_{0};

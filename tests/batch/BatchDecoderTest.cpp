@@ -7,6 +7,8 @@
 #include "DecodeTable.h"
 #include "EnterSequence.h"
 #include "FakeVinWindow.h"
+#include "PositionDecoder.h"
+#include "Vin.h"
 #include "VinCheck.h"
 
 namespace gmvin {
@@ -37,6 +39,37 @@ TEST(BatchDecoderTest, FillsRecordsAsTheWindowDoes) {
       ASSERT_EQ(window.texts.size(), RecordWindow::kTexts);
       for (const auto& [name, text] : window.texts) {
         EXPECT_EQ(record.window.textOf(name), text) << name;
+      }
+    }
+  }
+}
+
+// The cache of a run (FieldCache) serves a record's fields by the positions that the decoder
+// declares it looks up: a VIN that differs only elsewhere must decode to the same fields and
+// captions, all but the sequential number.
+TEST(BatchDecoderTest, FieldsDependOnTheLookedUpPositionsAlone) {
+  for (const std::string& tablePath : {kShipped, kTricky}) {
+    const DecodeTable table(tablePath);
+    const BatchDecoder decoder(table);
+    BatchRecord original, changed;
+    for (const char* vin : kVins) {
+      decoder.decode(vin, original);
+      ASSERT_EQ(original.status, BatchRecord::Status::kOk) << vin;
+      for (std::size_t i = 0; i < Vin::kLength; ++i) {
+        if (PositionDecoder::kLookedUpPositions >> i & 1) continue;
+        for (char c : std::string_view("09AHXZ")) {
+          std::string other = vin;
+          other[i] = c;
+          other[8] = VinCheck::expectedCheckCharacter(*Vin::from(other));
+          SCOPED_TRACE(tablePath + " " + other);
+          decoder.decode(other, changed);
+          ASSERT_EQ(changed.status, BatchRecord::Status::kOk);
+          EXPECT_EQ(changed.system, original.system);
+          for (std::size_t t = 0; t < RecordWindow::kTexts; ++t) {
+            if (t != RecordWindow::kFields - 1)
+              EXPECT_EQ(changed.window.texts[t], original.window.texts[t]) << t;
+          }
+        }
       }
     }
   }
