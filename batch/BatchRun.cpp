@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "ChunkPipeline.h"
+#include "common/Messages.h"
 #include "decode/ChunkDecoder.h"
 #include "decode/FieldCache.h"
 #include "input/ChunkReader.h"
@@ -44,14 +45,14 @@ BatchRun::Outcome BatchRun::run(const TableLookup& table, const Options& options
   try {
     runStages(table, options, inputs, io, outcome, fail);
   } catch (const std::bad_alloc&) {
-    fail("not enough memory");
+    fail(std::string(Messages::tr("not enough memory")));
   } catch (const std::exception& e) {
     fail(e.what());
   } catch (...) {
-    fail("unknown error");
+    fail(std::string(Messages::tr("unknown error")));
   }
   if (!failure.empty()) {
-    io.message("stopped: " + failure);
+    io.message(Messages::text("stopped: %s", {failure}));
     outcome.stopped = true;
   }
   return outcome;
@@ -147,24 +148,24 @@ void BatchRun::runPipeline(Stages& stages, unsigned jobs,
         try {
           work();
         } catch (const std::bad_alloc&) {
-          fail(std::string(what) + ": not enough memory");
+          fail(Messages::text("%s: %s", {Messages::tr(what), Messages::tr("not enough memory")}));
           pipeline.stop();
         } catch (const std::exception& e) {
-          fail(std::string(what) + ": " + e.what());
+          fail(Messages::text("%s: %s", {Messages::tr(what), e.what()}));
           pipeline.stop();
         } catch (...) {
-          fail(std::string(what) + ": unknown error");
+          fail(Messages::text("%s: %s", {Messages::tr(what), Messages::tr("unknown error")}));
           pipeline.stop();
         }
       });
       return true;
     } catch (const std::system_error& e) {
-      fail(std::string("cannot start a thread: ") + e.what());
+      fail(Messages::text("cannot start a thread: %s", {e.what()}));
       pipeline.stop();
       return false;
     }
   };
-  bool started = start("reading failed", [&] {
+  bool started = start(Messages::N_("reading failed"), [&] {
     while (Chunk* c = pipeline.takeFree()) {
       if (!stages.reader.fill(*c)) {
         pipeline.giveBack(c);
@@ -175,7 +176,7 @@ void BatchRun::runPipeline(Stages& stages, unsigned jobs,
     pipeline.readAll();
   });
   for (unsigned i = 0; started && i < jobs; ++i) {
-    started = start("decoding failed", [&] {
+    started = start(Messages::N_("decoding failed"), [&] {
       ChunkDecoder decoder = stages.decoder();
       while (Chunk* c = pipeline.takeFilled()) {
         Stages::decode(decoder, *c);

@@ -5,10 +5,20 @@ streams of the run that started the session and hold them until the session ends
 reads a pipe to its end waits that long, seconds for every run, or as long as any other test keeps
 the session alive. Files end when the program does.
 """
+import os
 import subprocess
 import sys
 import tempfile
 import time
+
+# The environment of a user whose language is English, for this process and the programs it
+# starts: on Linux the C locale (LANGUAGE aside), under Wine an English display language
+# (tests/windows/wine-run). Tests that read the programs' messages in English call it first.
+ENGLISH = {"LC_ALL": "C.UTF-8", "LANGUAGE": "", "GMVIN_WINE_USER_LOCALE": "en_US.UTF-8"}
+
+
+def speak_english():
+    os.environ.update(ENGLISH)
 
 
 def run(command, input=b"", **kwargs):

@@ -4,6 +4,7 @@
 
 #include "VinText.h"
 #include "common/CsvRecord.h"
+#include "common/Messages.h"
 #include "common/RecordColumns.h"
 #include "common/ShownText.h"
 
@@ -45,8 +46,8 @@ InputLayout::First InputLayout::readFirst(std::string_view first, const VinColum
   bool header = true;
   if (column.number > 0) {
     if (column.number > cells.size()) {
-      problem = "has no column " + std::to_string(column.number) + " (its first line has " +
-                std::to_string(cells.size()) + ")";
+      problem = Messages::text("%s has no column %s (its first line has %s)",
+                               {name, std::to_string(column.number), std::to_string(cells.size())});
       return First::kRefused;
     }
     vin = column.number - 1;
@@ -72,7 +73,8 @@ InputLayout::First InputLayout::readFirst(std::string_view first, const VinColum
                            [&](const std::string& k) { return sameLetters(k, wanted); });
     }
     if (found == keys.end()) {
-      problem = "has no column '" + std::string(wanted) + "' (its header: " + joined(keys) + ")";
+      problem =
+          Messages::text("%s has no column '%s' (its header: %s)", {name, wanted, joined(keys)});
       return First::kRefused;
     }
     vin = static_cast<std::size_t>(found - keys.begin());

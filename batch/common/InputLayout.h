@@ -33,7 +33,7 @@ struct InputLayout {
   // Makes this the layout of a sheet whose first record is `first`: CSV, or TSV when it holds a
   // tab. The first record is its header unless the VIN column goes by number and the cell there
   // is a VIN (17 letters and digits), and then the columns are named "column_1" on. kRefused with
-  // `problem` set when there is no such column.
+  // `problem` set to the message when there is no such column.
   First readFirst(std::string_view first, const VinColumn& column, std::string& problem);
 
   // Whether the records of `other` can be written under this layout's header: a sheet with the

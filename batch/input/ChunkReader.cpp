@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "VinText.h"
+#include "common/Messages.h"
 #include "common/ShownText.h"
 
 namespace gmvin {
@@ -47,7 +48,7 @@ bool ChunkReader::openNext() {
     const std::string& name = inputs_[next_++];
     std::unique_ptr<ByteInput> bytes = io_.open(name);
     if (!bytes) {
-      io_.message("cannot read " + name + ": " + std::strerror(errno));
+      io_.message(Messages::text("cannot read %s: %s", {name, Messages::systemReason(errno)}));
       inputError_ = true;
       continue;
     }
@@ -73,8 +74,10 @@ bool ChunkReader::start() {
       hasPending_ = true;
       const std::string_view line = VinText::trim(pending_);
       if (line.find_first_of(",\t") != std::string_view::npos) {
-        io_.message(input_->name + " looks like a table (commas or tabs in its first line): " +
-                    "name its VIN column with --vin-column");
+        io_.message(Messages::text(
+            "%s looks like a table (commas or tabs in its first line): name its VIN column with "
+            "--vin-column",
+            {input_->name}));
       }
     }
     if (!first_) first_ = input_;
@@ -88,7 +91,7 @@ bool ChunkReader::start() {
   std::string problem;
   switch (input_->readFirst(pending_, *vinColumn_, problem)) {
     case InputLayout::First::kRefused:
-      io_.message(input_->name + " " + problem);
+      io_.message(problem);
       return false;
     case InputLayout::First::kRecord:
       hasPending_ = true;
@@ -99,8 +102,8 @@ bool ChunkReader::start() {
   if (!first_) {
     first_ = input_;
   } else if (sameColumns_ && !first_->sameColumns(*input_)) {
-    io_.message(input_->name + " has other columns than " + first_->name +
-                ": decode it in a run of its own");
+    io_.message(Messages::text("%s has other columns than %s: decode it in a run of its own",
+                               {input_->name, first_->name}));
     return false;
   }
   return true;
@@ -128,7 +131,8 @@ void ChunkReader::continueRecord(std::string& lines, std::size_t start) {
 
 void ChunkReader::closeCurrent() {
   if (source_ && source_->failed()) {
-    io_.message("cannot read " + input_->name + ": " + std::strerror(source_->error()));
+    io_.message(Messages::text("cannot read %s: %s",
+                               {input_->name, Messages::systemReason(source_->error())}));
     inputError_ = true;
   }
   reader_.reset();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/ByteInput.h"
+#include "common/Messages.h"
 
 // What gmvin-batch needs from the system that differs between Windows and the others; the one
 // place for it, with a source for each system (posix/, windows/) and what they share
@@ -36,6 +37,10 @@ bool stderrIsTerminal();
 
 // The keys that end typed input: "Ctrl-D" on a terminal, "Ctrl+Z and Enter" in a Windows console.
 std::string_view endOfInputKeys();
+
+// The language of the user's messages: on Windows the user's display language; elsewhere the
+// one the environment names, as gettext reads it (Messages::fromEnvironment).
+Messages::Language userLanguage();
 
 // Whether this program's console is its own, made for it when it started: on Windows, when it
 // was started from Explorer rather than from a command prompt, so that its window closes as soon

@@ -4,6 +4,7 @@
 
 #include "DecodeTable.h"
 #include "PositionDecoder.h"
+#include "common/Messages.h"
 #include "platform/Env.h"
 
 namespace gmvin {
@@ -13,11 +14,12 @@ BatchTable BatchTable::load(const std::string& path) {
   platform::FileContents contents = platform::tryReadFile(path, DecodeTable::kMaxFileBytes);
   if (contents.missing) {
     loaded.error =
-        "no decode table at " + path + " (" + std::string(PositionDecoder::kNoTableMessage) + ")";
+        Messages::text("no decode table at %s (%s)", {path, PositionDecoder::kNoTableMessage});
     return loaded;
   }
   if (!contents.problem.empty()) {
-    loaded.error = "cannot read table " + path + ": " + contents.problem;
+    loaded.error =
+        Messages::text("cannot read table %s: %s", {path, Messages::tr(contents.problem)});
     return loaded;
   }
   try {
@@ -25,20 +27,21 @@ BatchTable BatchTable::load(const std::string& path) {
     std::string().swap(contents.bytes);
     loaded.index = std::make_unique<const TableIndex>(table);
   } catch (const TableIndex::TooLarge&) {
-    loaded.error = "cannot read table " + path + ": more than " +
-                   std::to_string(TableIndex::kMaxEntries) + " keys";
+    loaded.error = Messages::text("cannot read table %s: more than %s keys",
+                                  {path, std::to_string(TableIndex::kMaxEntries)});
     return loaded;
   } catch (const std::bad_alloc&) {
-    loaded.error = "cannot read table " + path + ": not enough memory";
+    loaded.error =
+        Messages::text("cannot read table %s: %s", {path, Messages::tr("not enough memory")});
     return loaded;
   }
   if (contents.cut) {
-    loaded.warning = "warning: table " + path + " is larger than " +
-                     std::to_string(DecodeTable::kMaxFileBytes >> 20) +
-                     " MiB; only its beginning is read";
+    loaded.warning =
+        Messages::text("warning: table %s is larger than %s MiB; only its beginning is read",
+                       {path, std::to_string(DecodeTable::kMaxFileBytes >> 20)});
   } else if (loaded.index->sectionCount() == 0) {
-    loaded.warning = "warning: table " + path + " has no section; every field shows " +
-                     std::string(TableLookup::kUnknown);
+    loaded.warning = Messages::text("warning: table %s has no section; every field shows %s",
+                                    {path, TableLookup::kUnknown});
   }
   return loaded;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BatchRun.h"
+#include "common/Messages.h"
 #include "output/Formats.h"
 #include "program/BatchPlatform.h"
 #include "program/BatchTable.h"
@@ -20,8 +21,11 @@ namespace {
 
 using gmvin::BatchRun;
 using gmvin::OutputFormat;
+using gmvin::Messages::N_;
+using gmvin::Messages::text;
+using gmvin::Messages::tr;
 
-constexpr const char* kUsage =
+constexpr const char* kUsage = N_(
     "Usage: gmvin-batch [OPTION]... [FILE]...\n"
     "Decodes the VINs in the FILEs (standard input without FILEs, and for \"-\") with gmvin's\n"
     "decode table and writes one record per VIN: where it came from, whether its check digit\n"
@@ -54,27 +58,31 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: 0 when every VIN passed the check, 1 when some did not, 2 on a usage error, a\n"
     "decode table that cannot be read, an input file that cannot be read, an output that cannot\n"
-    "be written or a run that had to stop, 141 when the reader of the output went away.\n";
+    "be written or a run that had to stop, 141 when the reader of the output went away.\n"
+    "\n"
+    "Messages are in Japanese when the user's language is Japanese (LANGUAGE, LC_ALL,\n"
+    "LC_MESSAGES or LANG; on Windows the display language), in English otherwise; the records\n"
+    "are the same in every language.\n");
 
 // What a person who started gmvin-batch.exe from Explorer sees in its console window.
 // Lines fit a console of 80 columns (a Japanese character takes two).
 constexpr const char* kStartedFromExplorer =
-    "gmvin-batch は、コマンドプロンプトや PowerShell で使うプログラムです。\n"
-    "VIN の一覧ファイルを解読して、結果を書き出します。例:\n"
-    "\n"
-    "  gmvin-batch 一覧.txt --excel -o 結果.csv\n"
-    "  gmvin-batch 車両.csv --vin-column 車台番号 --excel -o 結果.csv\n"
-    "  gmvin-batch --help      (使い方の一覧)\n"
-    "\n"
-    "VIN を 1 台ずつ画面で調べるには gmvin.exe を開いてください。\n";
-constexpr const char* kPressAKey = "\n何かキーを押すと閉じます。\n";
+    N_("gmvin-batch is a program for the command prompt or PowerShell.\n"
+       "It decodes a file that lists VINs and writes the results. Examples:\n"
+       "\n"
+       "  gmvin-batch list.txt --excel -o decoded.csv\n"
+       "  gmvin-batch fleet.csv --vin-column VIN --excel -o decoded.csv\n"
+       "  gmvin-batch --help      (how to use it)\n"
+       "\n"
+       "To look up one VIN at a time on the screen, open gmvin.exe.\n");
+constexpr const char* kPressAKey = N_("\nPress any key to close this window.\n");
 
-void error(const std::string& text) {
-  platform::showError("gmvin-batch: " + text + "\n");
+void error(const std::string& message) {
+  platform::showError("gmvin-batch: " + message + "\n");
 }
 
 int usageError(const std::string& message) {
-  error(message + "\nTry 'gmvin-batch --help' for more information.");
+  error(message + "\n" + std::string(tr("Try 'gmvin-batch --help' for more information.")));
   return 2;
 }
 
@@ -128,7 +136,7 @@ int parse(std::vector<std::string>& args, Settings& settings) {
         break;
       case kFormat:
         if (!gmvin::parseFormat(value, settings.options.kind)) {
-          return usageError("unknown format '" + value + "' (tsv, csv, jsonl, json or text)");
+          return usageError(text("unknown format '%s' (tsv, csv, jsonl, json or text)", {value}));
         }
         settings.formatGiven = true;
         break;
@@ -141,7 +149,8 @@ int parse(std::vector<std::string>& args, Settings& settings) {
             std::from_chars(value.data(), value.data() + value.size(), column.number);
         if (problem != std::errc() || end != value.data() + value.size()) column = {value, 0};
         if (column.number == 0 && column.name.empty()) {
-          return usageError("--vin-column needs a column's name or its number from 1");
+          return usageError(
+              std::string(tr("--vin-column needs a column's name or its number from 1")));
         }
         settings.options.vinColumn = column;
         break;
@@ -157,23 +166,22 @@ int parse(std::vector<std::string>& args, Settings& settings) {
         break;
       case 'j':
         if (!parseJobs(value, settings.options.jobs)) {
-          return usageError("--jobs needs a whole number from 1 on, not '" + value + "'");
+          return usageError(text("--jobs needs a whole number from 1 on, not '%s'", {value}));
         }
         settings.options.jobs = std::min(settings.options.jobs, BatchRun::kMaxJobs);
         break;
       case 'h':
-        std::fputs(kUsage, stdout);
+        std::fputs(std::string(tr(kUsage)).c_str(), stdout);
         return 0;
       case 'V':
         std::printf("gmvin-batch %s\n", GMVIN_VERSION);
         return 0;
       case ':':
-        return usageError(std::string(argv[optind - 1]) + " needs a value");
+        return usageError(text("%s needs a value", {argv[optind - 1]}));
       default:
-        return usageError("unknown option '" +
-                          (optopt ? "-" + std::string(1, static_cast<char>(optopt))
-                                  : std::string(argv[optind - 1])) +
-                          "'");
+        return usageError(
+            text("unknown option '%s'", {optopt ? "-" + std::string(1, static_cast<char>(optopt))
+                                                : std::string(argv[optind - 1])}));
     }
   }
   settings.inputs.assign(argv.begin() + optind, argv.end() - 1);
@@ -184,11 +192,12 @@ int parse(std::vector<std::string>& args, Settings& settings) {
 
 int main(int argc, char* argv[]) {
   platform::prepareStreams();
+  gmvin::Messages::use(platform::userLanguage());
   std::vector<std::string> args = platform::arguments(argc, argv);
   // Started from Explorer, the program has a console window of its own, which closes with it.
   const bool ownConsole = platform::consoleIsItsOwn();
   if (ownConsole && args.size() <= 1) {
-    platform::showError(std::string(kStartedFromExplorer) + kPressAKey);
+    platform::showError(std::string(tr(kStartedFromExplorer)) + std::string(tr(kPressAKey)));
     platform::waitForKey();
     return 0;
   }
@@ -201,7 +210,7 @@ int main(int argc, char* argv[]) {
 #endif
   if (settings.excel) {
     if (settings.formatGiven && options.kind != OutputFormat::kCsv) {
-      return usageError("--excel writes CSV, not another --format");
+      return usageError(std::string(tr("--excel writes CSV, not another --format")));
     }
     options.kind = OutputFormat::kExcelCsv;
   }
@@ -221,13 +230,14 @@ int main(int argc, char* argv[]) {
   }
   if (!decodeTable.warning.empty()) error(decodeTable.warning);
   if (typed) {
-    error("reading VINs typed here, one a line, until " + std::string(platform::endOfInputKeys()) +
-          " ('gmvin-batch --help' tells more)");
+    error(text("reading VINs typed here, one a line, until %s ('gmvin-batch --help' tells more)",
+               {tr(platform::endOfInputKeys())}));
   }
 
   gmvin::OutputFile output;
   if (!settings.output.empty() && !output.open(settings.output)) {
-    error("cannot write " + settings.output + ": " + std::strerror(output.error()));
+    error(text("cannot write %s: %s",
+               {settings.output, gmvin::Messages::systemReason(output.error())}));
     return 2;
   }
   BatchRun::Io io;
@@ -237,7 +247,7 @@ int main(int argc, char* argv[]) {
   const bool progress = platform::stderrIsTerminal();
   if (progress) {
     io.progress = [](std::size_t records) {
-      platform::showError("\rgmvin-batch: " + std::to_string(records) + " VINs");
+      platform::showError("\rgmvin-batch: " + text("%s VINs", {std::to_string(records)}));
     };
   }
   const BatchRun::Outcome outcome = BatchRun::run(*decodeTable.index, options, settings.inputs, io);
@@ -245,7 +255,8 @@ int main(int argc, char* argv[]) {
 
   // The exit status, from what happened; a file given with -o takes the place of the old one
   // only after a run that read every input and wrote every record.
-  const std::string target = settings.output.empty() ? "the output" : settings.output;
+  const std::string target =
+      settings.output.empty() ? std::string(tr("the output")) : settings.output;
   int status = outcome.inputError || outcome.stopped ? 2 : outcome.anyFailed ? 1 : 0;
   switch (outcome.output) {
     case BatchRun::Outcome::Output::kWritten:
@@ -254,7 +265,8 @@ int main(int argc, char* argv[]) {
       status = 141;  // as if ended by SIGPIPE, quietly: whoever read the output has gone
       break;
     case BatchRun::Outcome::Output::kFailed:
-      error("cannot write " + target + ": " + std::strerror(outcome.writeError));
+      error(
+          text("cannot write %s: %s", {target, gmvin::Messages::systemReason(outcome.writeError)}));
       status = 2;
       break;
   }
@@ -262,15 +274,16 @@ int main(int argc, char* argv[]) {
     if (status == 2 || status == 141) {
       output.discard();
       if (outcome.output == BatchRun::Outcome::Output::kWritten) {
-        error(settings.output + " is left as it was: the run did not finish");
+        error(text("%s is left as it was: the run did not finish", {settings.output}));
       }
     } else if (!output.commit()) {
-      error("cannot write " + settings.output + ": " + std::strerror(output.error()));
+      error(text("cannot write %s: %s",
+                 {settings.output, gmvin::Messages::systemReason(output.error())}));
       status = 2;
     }
   }
   if (ownConsole) {
-    platform::showError(kPressAKey);
+    platform::showError(std::string(tr(kPressAKey)));
     platform::waitForKey();
   }
   return status;

@@ -15,6 +15,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import program_run  # noqa: E402
 
+program_run.speak_english()
+
 BATCH, SHIPPED = sys.argv[1:3]
 # The program that runs BATCH when it is built for another system (Wine for Windows builds).
 EMULATOR = [os.environ["GMVIN_EMULATOR"]] if os.environ.get("GMVIN_EMULATOR") else []

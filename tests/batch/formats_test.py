@@ -21,6 +21,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import program_run  # noqa: E402
 
+program_run.speak_english()
+
 BATCH, SHIPPED, TRICKY = sys.argv[1:4]
 # The program that runs BATCH when it is built for another system (Wine for Windows builds).
 EMULATOR = [os.environ["GMVIN_EMULATOR"]] if os.environ.get("GMVIN_EMULATOR") else []
@@ -532,6 +534,33 @@ class Output(unittest.TestCase):
 
 
 class CommandLine(unittest.TestCase):
+    def test_messages_in_the_users_language(self):
+        # A missing input: the message in the user's language, status 2 and the same records in
+        # either. On Linux the language is the environment's, whether its locale is installed or
+        # not; under Wine the display language.
+        japanese = "gmvin-batch: ない.txt を読めません: ファイルまたはフォルダーがありません\n"
+        english = "gmvin-batch: cannot read ない.txt: No such file or directory\n"
+        if EMULATOR:
+            cases = [({"GMVIN_WINE_USER_LOCALE": ""}, japanese), ({}, english)]
+        else:
+            cases = [({"LC_ALL": "", "LANG": "ja_JP.UTF-8"}, japanese),
+                     ({"LC_ALL": "", "LANG": "ja_JP.eucJP"}, japanese),  # not installed
+                     ({"LC_ALL": "", "LANG": "en_US.UTF-8", "LANGUAGE": "ja"}, japanese),
+                     ({"LC_ALL": "", "LANG": "C"}, english),
+                     ({"LC_ALL": "C", "LANG": "ja_JP.UTF-8"}, english),
+                     ({}, english)]
+        outputs = set()
+        for env, message in cases:
+            with self.subTest(env=env):
+                result = program_run.run([*EMULATOR, BATCH, "--table", TRICKY, "-", "ない.txt"],
+                                         input=b"2G1FP32K0V2139565\n", env=dict(os.environ, **env))
+                self.assertEqual((result.returncode, result.stderr.decode()), (2, message))
+                outputs.add(result.stdout)
+                usage = program_run.run([*EMULATOR, BATCH, "--help"], env=dict(os.environ, **env))
+                self.assertTrue(usage.stdout.decode().startswith(
+                    "使い方: gmvin-batch" if message == japanese else "Usage: gmvin-batch"))
+        self.assertEqual(len(outputs), 1)  # the records do not change with the language
+
     def test_short_forms_and_options_anywhere(self):
         vins = "2G1FP32K0V2139565\n"
         long = run("--table", TRICKY, "--jobs", "2", "--format", "csv", stdin=vins).stdout

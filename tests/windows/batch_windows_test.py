@@ -101,8 +101,10 @@ class BatchOnWindows(unittest.TestCase):
         result = run(BATCH, "--table", missing)
         self.assertEqual(result.returncode, 2)
         message = result.stderr.decode("utf-8")  # not code page 932, not mangled
-        self.assertIn("Iniファイルがありません", message)
-        self.assertIn("ない.ini", message)
+        # In Japanese, the display language of this Windows (tests/windows/wine-run).
+        self.assertTrue(message.startswith("gmvin-batch: "), message)
+        self.assertTrue(message.endswith("ない.ini にデコード表がありません"
+                                         "(Iniファイルがありません)\n"), message)
 
     def test_a_lone_lead_byte_keeps_the_next_line(self):
         # A CP932 table whose V entry ends in a lead byte with no trail byte.

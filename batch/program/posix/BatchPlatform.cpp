@@ -67,7 +67,12 @@ bool stderrIsTerminal() {
 }
 
 std::string_view endOfInputKeys() {
-  return "Ctrl-D";
+  return Messages::N_("Ctrl-D");
+}
+
+Messages::Language userLanguage() {
+  return Messages::fromEnvironment(
+      [](const char* name) -> const char* { return std::getenv(name); });
 }
 
 bool consoleIsItsOwn() {

@@ -146,7 +146,13 @@ bool stderrIsTerminal() {
 }
 
 std::string_view endOfInputKeys() {
-  return "Ctrl+Z and Enter";
+  return Messages::N_("Ctrl+Z and Enter");
+}
+
+Messages::Language userLanguage() {
+  // The display language the user chose in Windows' settings, as Windows' own programs speak.
+  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE ? Messages::Language::kJapanese
+                                                                    : Messages::Language::kEnglish;
 }
 
 bool consoleIsItsOwn() {
