@@ -5,93 +5,25 @@
 
 #include "KeyForm.h"
 #include "TableNames.h"
+#include "TableText.h"
 #include "TextEncoding.h"
 #include "platform/Env.h"
 
 namespace gmvin {
 namespace {
 
-bool isBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && isBlank(s.front()))
-    s.remove_prefix(1);
-  while (!s.empty() && isBlank(s.back()))
-    s.remove_suffix(1);
-  return s;
-}
-
 using TableNames::equalIgnoringCase;
 using TableNames::lower;
+using TableText::entryOf;
+using TableText::forEachLine;
+using TableText::isBlank;
+using TableText::sectionName;
+using TableText::usedPart;
 
 std::string lowered(std::string_view s) {
   std::string out(s);
   std::transform(out.begin(), out.end(), out.begin(), lower);
   return out;
-}
-
-// Calls `visit(line)` for every line of text[begin, end); stops when it answers false. Lines end
-// at LF, CR LF or CR; `loneCr` tells whether the text has a CR that is not followed by LF.
-template <typename Visit>
-void forEachLine(const std::string& text, std::size_t begin, std::size_t end, bool loneCr,
-                 Visit visit) {
-  // memchr finds line ends much faster than a loop over the bytes (bench/README.md). Only a text
-  // with lone CRs needs a second search.
-  const char* data = text.data();
-  const auto offset = [data](const void* at) {
-    return static_cast<std::size_t>(static_cast<const char*>(at) - data);
-  };
-  std::size_t pos = begin;
-  while (pos < end) {
-    const void* lf = std::memchr(data + pos, '\n', end - pos);
-    std::size_t stop = lf != nullptr ? offset(lf) : end;
-    std::size_t next = lf != nullptr ? stop + 1 : end;
-    if (loneCr) {
-      if (const void* cr = std::memchr(data + pos, '\r', stop - pos)) {
-        stop = offset(cr);
-        next = stop + 1 < end && data[stop + 1] == '\n' ? stop + 2 : stop + 1;
-      }
-    } else if (stop > pos && data[stop - 1] == '\r') {
-      --stop;
-    }
-    if (!visit(std::string_view(data + pos, stop - pos))) return;
-    pos = next;
-  }
-}
-
-// Whether `line` is a section's header line ("[name]", blanks around it and the name allowed),
-// with the name, blanks trimmed, in `name`.
-bool sectionName(std::string_view line, std::string_view& name) {
-  line = trim(line);
-  if (line.empty() || line.front() != '[') return false;
-  const std::size_t close = line.find(']');
-  if (close == std::string_view::npos) return false;
-  name = trim(line.substr(1, close - 1));
-  return true;
-}
-
-// The key and value of an entry line, blanks around both trimmed; false for a line that is no
-// entry (a blank line, a comment, a line without "=").
-bool entryOf(std::string_view line, std::string_view& key, std::string_view& value) {
-  const std::string_view content = trim(line);
-  if (content.empty() || content.front() == ';') return false;
-  const std::size_t equals = content.find('=');
-  if (equals == std::string_view::npos) return false;
-  key = trim(content.substr(0, equals));
-  value = trim(content.substr(equals + 1));
-  return true;
-}
-
-// What a lookup answers for the value text of an entry: one pair of matching quotes around it
-// removed, at most kMaxValueBytes of the file's bytes.
-std::string_view usedPart(std::string_view value, TextEncoding::Kind encoding) {
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-      value.back() == value.front()) {
-    value = value.substr(1, value.size() - 2);
-  }
-  return value.substr(0, TextEncoding::cutPoint(value, DecodeTable::kMaxValueBytes, encoding));
 }
 
 }  // namespace
@@ -111,28 +43,19 @@ bool DecodeTable::exists(const std::string& path) {
 }
 
 DecodeTable::DecodeTable(const std::string& path)
-    : DecodeTable(TextEncoding::decode(platform::readFile(path, kMaxFileBytes))) {}
+    : DecodeTable(TableText::decoded(platform::readFile(path, kMaxFileBytes))) {}
 
 DecodeTable DecodeTable::fromBytes(std::string_view bytes) {
-  return DecodeTable(TextEncoding::decode(std::string(bytes)));
+  return DecodeTable(TableText::decoded(std::string(bytes)));
 }
 
 DecodeTable::DecodeTable(TextEncoding::Text text)
     : text_(std::move(text.utf8)), encoding_(text.encoding) {
-  // A DOS end-of-file mark ends the text; it is no part of the last value.
-  while (!text_.empty() && text_.back() == '\x1a')
-    text_.pop_back();
   index();
 }
 
 void DecodeTable::index() {
-  loneCr_ = false;
-  for (std::size_t at = text_.find('\r'); at != std::string::npos; at = text_.find('\r', at + 1)) {
-    if (at + 1 == text_.size() || text_[at + 1] != '\n') {
-      loneCr_ = true;
-      break;
-    }
-  }
+  loneCr_ = TableText::hasLoneCr(text_);
   // Only header lines matter here, and each starts with "[" after blanks: jump from one "[" to
   // the next and look at its line only when the "[" opens it.
   Range* open = nullptr;  // the section whose body is being read, if it is a first occurrence

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "TableLookup.h"
+#include "TableText.h"
 #include "TextEncoding.h"
 
 namespace gmvin {
@@ -14,7 +15,7 @@ namespace gmvin {
 // The decode table: an INI file beside the executable, bearing its name, read once per decode.
 //
 // The file is read whole when the table is opened and converted to UTF-8 (see TextEncoding), then
-// read with these rules:
+// read with these rules (TableText holds them for whatever else reads a table):
 //  - "[name]" starts a section; blanks around the name are trimmed; a line that starts with "["
 //    but has no "]" is no section header. The first section of a name is the one searched.
 //  - "key=value" is an entry; the key ends at the first "="; blanks (space, tab) around key and
@@ -30,7 +31,7 @@ namespace gmvin {
 //    fit (see TextEncoding::cutPoint).
 class DecodeTable : public TableLookup {
  public:
-  static constexpr std::size_t kMaxValueBytes = 2047;
+  static constexpr std::size_t kMaxValueBytes = TableText::kMaxValueBytes;
   // Bytes beyond this are not read; no real table comes near it.
   static constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
 
