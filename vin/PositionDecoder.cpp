@@ -9,36 +9,72 @@
 namespace gmvin::PositionDecoder {
 namespace {
 
+using Keys = Section::Keys;
+using Systems = Section::Systems;
+
+constexpr Section kCountry{"1", Keys::kPositions, Systems::kBoth, 1, 1};
+constexpr Section kManufacturer{"2", Keys::kPositions, Systems::kBoth, 2, 1};
+constexpr Section kMake{"3", Keys::kPositions, Systems::kBoth, 3, 1};
+constexpr Section kVinSystem{"VIN_SYSTEM", Keys::kSystem, Systems::kBoth};
+constexpr Section kCarLine{"45", Keys::kPositions, Systems::kCar, 4, 2};
+constexpr Section kGvwr{"4_1", Keys::kPositions, Systems::kTruck, 4, 1};
+constexpr Section kBrakes{"4_2", Keys::kPositions, Systems::kTruck, 4, 1};
+constexpr Section kChassis{"5", Keys::kPositions, Systems::kTruck, 5, 1};
+constexpr Section kModelYear{"10", Keys::kPositions, Systems::kBoth, 10, 1};
+constexpr Section kPlant{"11", Keys::kPositions, Systems::kBoth, 11, 1};
+
 // The sections of the positions whose sections differ between the two systems.
 struct SystemSections {
   std::string_view vinSystemKey;
   std::string_view caption45, caption6, caption7;
-  std::string_view section6, section7;
-  std::string_view engine[5];  // feeding Label_8_1C, 8_2C, 8_3C, 8_4C, 8_6C
+  Section section6, section7;
+  Section engine[5];  // feeding Label_8_1C, 8_2C, 8_3C, 8_4C, 8_6C
 };
+
+constexpr Section car8(std::string_view name) {
+  return {name, Keys::kPositions, Systems::kCar, 8, 1};
+}
+constexpr Section truck8(std::string_view name) {
+  return {name, Keys::kPositions, Systems::kTruck, 8, 1};
+}
 
 constexpr SystemSections kCar = {
     "1",
     fields::kCar45,
     fields::kCar6,
     fields::kCar7,
-    "6",
-    "7",
-    {"8_1", "8_2", "8_3", "8_4", "8_6"},
+    {"6", Keys::kPositions, Systems::kCar, 6, 1},
+    {"7", Keys::kPositions, Systems::kCar, 7, 1},
+    {car8("8_1"), car8("8_2"), car8("8_3"), car8("8_4"), car8("8_6")},
 };
 constexpr SystemSections kTruck = {
     "2",
     fields::kTruck45,
     fields::kTruck6,
     fields::kTruck7,
-    "6B",
-    "7B",
-    {"8B_1", "8B_2", "8B_3", "8B_4", "8B_6"},
+    {"6B", Keys::kPositions, Systems::kTruck, 6, 1},
+    {"7B", Keys::kPositions, Systems::kTruck, 7, 1},
+    {truck8("8B_1"), truck8("8B_2"), truck8("8B_3"), truck8("8B_4"), truck8("8B_6")},
 };
 constexpr std::string_view kEngineFields[5] = {fields::k8_1, fields::k8_2, fields::k8_3,
                                                fields::k8_4, fields::k8_6};
 
+constexpr Section kSections[] = {
+    kCountry,         kManufacturer,    kMake,
+    kVinSystem,       kCarLine,         kGvwr,
+    kBrakes,          kChassis,         kCar.section6,
+    kCar.section7,    kCar.engine[0],   kCar.engine[1],
+    kCar.engine[2],   kCar.engine[3],   kCar.engine[4],
+    kTruck.section6,  kTruck.section7,  kTruck.engine[0],
+    kTruck.engine[1], kTruck.engine[2], kTruck.engine[3],
+    kTruck.engine[4], kModelYear,       kPlant,
+};
+
 }  // namespace
+
+std::span<const Section> sections() {
+  return kSections;
+}
 
 System systemOf(const Vin& vin) {
   const char c = vin.at(3);
@@ -59,33 +95,33 @@ void decode(const Vin& vin, const std::string& executablePath, VinWindow& window
 void fill(const Vin& vin, const TableLookup& table, VinWindow& window) {
   const bool car = systemOf(vin) == System::kCar;
   const KeyContext context(vin, table);
-  const auto look = [&](std::string_view section, int position, int count = 1) {
-    return context.lookup(table, section, vin.positions(position, count));
+  const auto look = [&](const Section& section) {
+    return context.lookup(table, section.name, vin.positions(section.position, section.count));
   };
 
-  window.setFieldText(fields::kCountry, look("1", 1));
-  window.setFieldText(fields::kManufacturer, look("2", 2));
-  window.setFieldText(fields::kMake, look("3", 3));
+  window.setFieldText(fields::kCountry, look(kCountry));
+  window.setFieldText(fields::kManufacturer, look(kManufacturer));
+  window.setFieldText(fields::kMake, look(kMake));
 
   const SystemSections& s = car ? kCar : kTruck;
-  window.setFieldText(fields::kVinSystem, table.lookup("VIN_SYSTEM", s.vinSystemKey));
+  window.setFieldText(fields::kVinSystem, table.lookup(kVinSystem.name, s.vinSystemKey));
 
   window.setCaption(fields::kCaption45, std::string(s.caption45));
   if (car) {
-    window.setFieldText(fields::k45, look("45", 4, 2));
+    window.setFieldText(fields::k45, look(kCarLine));
   } else {
-    window.setFieldText(fields::k45, look("4_1", 4) + "\n" + look("4_2", 4) + "\n" + look("5", 5));
+    window.setFieldText(fields::k45, look(kGvwr) + "\n" + look(kBrakes) + "\n" + look(kChassis));
   }
   window.setCaption(fields::kCaption6, std::string(s.caption6));
-  window.setFieldText(fields::k6, look(s.section6, 6));
+  window.setFieldText(fields::k6, look(s.section6));
   window.setCaption(fields::kCaption7, std::string(s.caption7));
-  window.setFieldText(fields::k7, look(s.section7, 7));
+  window.setFieldText(fields::k7, look(s.section7));
   for (int i = 0; i < 5; ++i) {
-    window.setFieldText(kEngineFields[i], look(s.engine[i], 8));
+    window.setFieldText(kEngineFields[i], look(s.engine[i]));
   }
 
-  window.setFieldText(fields::k10, look("10", 10));
-  window.setFieldText(fields::k11, look("11", 11));
+  window.setFieldText(fields::k10, look(kModelYear));
+  window.setFieldText(fields::k11, look(kPlant));
   window.setFieldText(fields::k12, std::string(vin.positions(12, 6)));
 }
 

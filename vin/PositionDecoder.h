@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,23 @@ enum class System {
 
 // The VIN system chosen by position 3.
 System systemOf(const Vin& vin);
+
+// A section of the decode table that fill() reads, and what its keys are.
+struct Section {
+  enum class Keys {
+    kPositions,  // the characters of VIN positions `position` to `position + count - 1`
+    kSystem,     // the number of the VIN system, "1" or "2"
+  };
+  enum class Systems { kBoth, kCar, kTruck };  // the VINs whose decode reads it
+  std::string_view name;
+  Keys keys;
+  Systems systems;
+  int position = 0;
+  int count = 0;
+};
+
+// Every section fill() reads, each once.
+std::span<const Section> sections();
 
 // The decode after a passed check: enables "ToClipBoard"; works out the table's path from
 // `executablePath` and, when no table is there, shows kNoTableMessage and stops with no field
