@@ -91,15 +91,13 @@ void findOtherCorrections(std::string_view vin, std::size_t max, const std::size
   // Pairs of characters that are easily taken for each other, and the letters VINs never use.
   constexpr std::string_view kLookAlikes[] = {"O0", "Q0", "I1", "0D", "1L", "2Z",
                                               "5S", "6G", "8B", "UV", "MN", "1J"};
-  const auto usable = [](char c) { return c != 'I' && c != 'O' && c != 'Q'; };
   for (std::size_t i = 0; i < 17; ++i) {
     if (i == 8) continue;
     for (std::string_view pair : kLookAlikes) {
-      if (vin[i] == pair[0] && usable(pair[1])) tryChange(i, pair[1]);
-      if (vin[i] == pair[1] && usable(pair[0])) tryChange(i, pair[0]);
+      if (vin[i] == pair[0] && isVinCharacter(pair[1])) tryChange(i, pair[1]);
+      if (vin[i] == pair[1] && isVinCharacter(pair[0])) tryChange(i, pair[0]);
     }
   }
-  constexpr std::string_view kVinCharacters = "0123456789ABCDEFGHJKLMNPRSTUVWXYZ";
   for (std::size_t i = 0; i < 17 && found < max; ++i) {
     if (i == 8) continue;
     for (char c : kVinCharacters)

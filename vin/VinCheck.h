@@ -16,6 +16,14 @@ class VinWindow;
 // 8 7 6 5 4 3 2 10 0 9 8 7 6 5 4 3 2; the sum modulo 11 gives the digit, with "X" for 10.
 namespace gmvin::VinCheck {
 
+// The characters that VINs use: the digits and the upper-case letters but I, O and Q.
+inline constexpr std::string_view kVinCharacters = "0123456789ABCDEFGHJKLMNPRSTUVWXYZ";
+
+// True when `c` is one of kVinCharacters.
+constexpr bool isVinCharacter(char c) {
+  return c != '\0' && kVinCharacters.find(c) != std::string_view::npos;
+}
+
 // The message shown for a VIN that fails: four lines, the first ended by CR LF LF, the second
 // and third by CR LF, the fourth by nothing.
 const std::string& errorMessage();
