@@ -110,7 +110,13 @@ void fill(const Vin& vin, const TableLookup& table, VinWindow& window) {
   if (car) {
     window.setFieldText(fields::k45, look(kCarLine));
   } else {
-    window.setFieldText(fields::k45, look(kGvwr) + "\n" + look(kBrakes) + "\n" + look(kChassis));
+    // One lookup after the other, in the order of the field's lines.
+    std::string lines = look(kGvwr);
+    lines += '\n';
+    lines += look(kBrakes);
+    lines += '\n';
+    lines += look(kChassis);
+    window.setFieldText(fields::k45, lines);
   }
   window.setCaption(fields::kCaption6, std::string(s.caption6));
   window.setFieldText(fields::k6, look(s.section6));

@@ -1,0 +1,193 @@
+#include "DecodeTrail.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "DecodeTable.h"
+#include "FakeVinWindow.h"
+#include "PositionDecoder.h"
+#include "TableIndex.h"
+#include "TableLines.h"
+#include "TableNames.h"
+#include "TableText.h"
+
+namespace gmvin {
+namespace {
+
+const std::string kShipped = GMVIN_SHIPPED_TABLE;
+
+std::string bytesOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+using Trail = std::map<std::string, std::vector<DecodeTrail::Answer>>;
+
+// Decodes `vin` with `table`, noting the trail; the window's texts in `window`.
+Trail decode(std::string_view vin, const TableLookup& table, const TableLines& lines,
+             testing::FakeVinWindow& window) {
+  Trail trail;
+  DecodeTrail::fill(*Vin::from(vin), table, lines, window,
+                    [&](std::string_view field, std::vector<DecodeTrail::Answer>&& answers) {
+                      EXPECT_FALSE(trail.contains(std::string(field))) << field;
+                      trail[std::string(field)] = std::move(answers);
+                    });
+  return trail;
+}
+
+// The physical lines of a table file's text, from 1, as the reader cuts them.
+std::vector<std::string> linesOf(const std::string& bytes) {
+  const TextEncoding::Text text = TableText::decoded(bytes);
+  std::vector<std::string> lines{""};
+  TableText::forEachLine(text.utf8, 0, text.utf8.size(), TableText::hasLoneCr(text.utf8),
+                         [&](std::string_view line) {
+                           lines.emplace_back(line);
+                           return true;
+                         });
+  return lines;
+}
+
+// The section that line `number` stands in.
+std::string sectionAt(const std::vector<std::string>& lines, std::size_t number) {
+  for (std::size_t i = number; i > 0; --i) {
+    std::string_view name;
+    if (TableText::sectionName(lines[i], name)) return std::string(name);
+  }
+  return {};
+}
+
+TEST(DecodeTrailTest, TheSampleVinNamesTheEntriesTheWindowShows) {
+  const std::string bytes = bytesOf(kShipped);
+  const TableLines lines(bytes);
+  const DecodeTable table = DecodeTable::fromBytes(bytes);
+  const TableIndex index(table);
+  const std::vector<std::string> file = linesOf(bytes);
+  for (const TableLookup* lookup :
+       {static_cast<const TableLookup*>(&table), static_cast<const TableLookup*>(&index)}) {
+    testing::FakeVinWindow window("", testing::FakeVinWindow::Calls::kIgnore);
+    const Trail trail = decode("2G1FP32K0V2139565", *lookup, lines, window);
+    // The same texts as the window's own decode.
+    testing::FakeVinWindow plain("", testing::FakeVinWindow::Calls::kIgnore);
+    PositionDecoder::fill(*Vin::from("2G1FP32K0V2139565"), *lookup, plain);
+    EXPECT_EQ(window.texts, plain.texts);
+
+    // Every field but the sequential number is answered by one entry, in the section that the
+    // decoder reads for it, whose line holds the field's text.
+    const std::map<std::string, std::string> sections = {
+        {"LabelCountry", "1"}, {"LabelMANUFACTUER", "2"},
+        {"LabelMAKE", "3"},    {"LabelVinSystem", "VIN_SYSTEM"},
+        {"Label_45C", "45"},   {"Label_6C", "6"},
+        {"Label_7C", "7"},     {"Label_8_1C", "8_1"},
+        {"Label_8_2C", "8_2"}, {"Label_8_3C", "8_3"},
+        {"Label_8_4C", "8_4"}, {"Label_8_6C", "8_6"},
+        {"Label_10C", "10"},   {"Label_11C", "11"},
+    };
+    ASSERT_EQ(trail.size(), 15u);
+    EXPECT_TRUE(trail.at("Label_12C").empty());
+    for (const auto& [field, section] : sections) {
+      const std::vector<DecodeTrail::Answer>& answers = trail.at(field);
+      ASSERT_EQ(answers.size(), 1u) << field;
+      const DecodeTrail::Answer& a = answers[0];
+      EXPECT_EQ(a.section, section) << field;
+      ASSERT_LT(a.line, file.size()) << field;
+      EXPECT_EQ(sectionAt(file, a.line), section) << field;
+      std::string_view key, value;
+      ASSERT_TRUE(TableText::entryOf(file[a.line], key, value)) << field << " " << a.line;
+      EXPECT_EQ(key, a.key) << field;
+      EXPECT_EQ(TableText::usedPart(value, TextEncoding::Kind::kUtf8), window.texts.at(field))
+          << field << " line " << a.line;
+    }
+    // Position 8's key of each engine section, position 10's its model year.
+    EXPECT_EQ(trail.at("Label_8_1C")[0].key.substr(0, 1), "K");
+    EXPECT_EQ(trail.at("Label_10C")[0].key.substr(0, 1), "V");
+    EXPECT_EQ(trail.at("LabelCountry")[0].key.substr(0, 1), "2");
+  }
+}
+
+TEST(DecodeTrailTest, TellsEachLineOfAFieldAndNothingForWhatNoEntryAnswered) {
+  const std::string bytes =
+      "; trucks\r\n"
+      "[4_1]\r\n"
+      "C=GVWR 7,001-8,000\r\n"
+      "[5]\r\n"
+      "k/1GCEK=4WD pickup\r\n"
+      "K=4WD\r\n"
+      "[BOTH_YEARS]\r\n"
+      "1GB=medium duty\r\n"
+      "[10]\r\n"
+      "S=1995\r\n"
+      "[6B]\r\n"
+      "1@1995=1500\r\n"
+      "1@2025=3500\r\n"
+      "[7B]\r\n"
+      "4@1995=Cab\r\n"
+      "4@2025=Cab\r\n";
+  const TableLines lines(bytes);
+  const DecodeTable table = DecodeTable::fromBytes(bytes);
+  const TableIndex index(table);
+  for (const TableLookup* lookup :
+       {static_cast<const TableLookup*>(&table), static_cast<const TableLookup*>(&index)}) {
+    testing::FakeVinWindow window("", testing::FakeVinWindow::Calls::kIgnore);
+    // 1GBCK14K?SE: a medium-duty truck of 1995 or 2025, GVWR C, line K.
+    const Trail trail = decode("1GBCK14K0SE100001", *lookup, lines, window);
+    ASSERT_EQ(trail.at("Label_45C").size(), 2u);  // the brake line [4_2] has no entry
+    EXPECT_EQ(trail.at("Label_45C")[0].section, "4_1");
+    EXPECT_EQ(trail.at("Label_45C")[0].line, 3u);
+    EXPECT_EQ(trail.at("Label_45C")[1].section, "5");
+    EXPECT_EQ(trail.at("Label_45C")[1].key, "K");
+    EXPECT_EQ(trail.at("Label_45C")[1].line, 6u);
+    // Both years of position 10 answered different texts: both entries, the earlier year first.
+    ASSERT_EQ(trail.at("Label_6C").size(), 2u);
+    EXPECT_EQ(trail.at("Label_6C")[0].key, "1@1995");
+    EXPECT_EQ(trail.at("Label_6C")[0].line, 12u);
+    EXPECT_EQ(trail.at("Label_6C")[1].key, "1@2025");
+    EXPECT_EQ(trail.at("Label_6C")[1].line, 13u);
+    EXPECT_EQ(window.texts.at("Label_6C"), "1500 / 3500");
+    // The same text from both: the earlier year's entry, as the field shows one text.
+    ASSERT_EQ(trail.at("Label_7C").size(), 1u);
+    EXPECT_EQ(trail.at("Label_7C")[0].line, 15u);
+    EXPECT_TRUE(trail.at("LabelCountry").empty());
+    EXPECT_TRUE(trail.at("Label_11C").empty());
+  }
+}
+
+TEST(DecodeTrailTest, TheLinesOfATableAreTheEntriesItsReaderReads) {
+  // The shipped table, and one whose lines end in lone CRs with a second section of a name.
+  const std::string shipped = bytesOf(kShipped);
+  const std::string small = "[1]\r2=Canada\r2=Later\r[2]\rG=GM\r[1]\r1=Never read\r";
+  for (const std::string* bytes : {&shipped, &small}) {
+    const TableLines lines(*bytes);
+    const DecodeTable table = DecodeTable::fromBytes(*bytes);
+    const std::vector<std::string> file = linesOf(*bytes);
+    std::set<std::string> entries;  // section and key lower-cased
+    table.forEachEntry([&](std::string_view section, std::string_view key, std::string_view) {
+      const std::optional<TableLines::Entry> entry = lines.find(section, key);
+      if (!entry) {
+        ADD_FAILURE() << section << " " << key;
+        return;
+      }
+      // The first key of any letter case is the one both keep.
+      std::string both = std::string(section) + '\0' + std::string(key);
+      for (char& c : both)
+        c = TableNames::lower(c);
+      entries.insert(both);
+      std::string_view written, value;
+      ASSERT_TRUE(TableText::entryOf(file[entry->line], written, value));
+      EXPECT_TRUE(TableNames::equalIgnoringCase(written, key)) << entry->line;
+    });
+    EXPECT_EQ(entries.size(), lines.size());
+  }
+  const TableLines lines(small);
+  EXPECT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines.find("1", "2")->line, 2u);
+  EXPECT_EQ(lines.find("1", "1"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace gmvin
