@@ -6,55 +6,70 @@
 #include "PositionDecoder.h"
 #include "TableLines.h"
 #include "TableLookup.h"
-#include "TableNames.h"
 #include "VinWindow.h"
 
 namespace gmvin::DecodeTrail {
 namespace {
 
-// A table that notes the key of every lookup it answers, asking `table` for the answers.
+// A lookup of a field: what was asked and what the table answered.
+struct Lookup {
+  std::string section, key;
+  bool qualified = false;  // asked with the VIN's start and model year (findQualified)
+  std::string vinStart;    // those, when qualified
+  std::optional<int> year;
+  std::optional<std::string> value;
+};
+
+// A table that notes every lookup of the decoder's fields (find and findQualified), asking
+// `table` for the answers. The decoder's other question, findFirst of the VIN starts that
+// stand for both years, is no field's and is not noted.
 class NotingTable : public TableLookup {
  public:
-  struct Noted {
-    std::string section, key, value;
-  };
-
   explicit NotingTable(const TableLookup& table) : table_(table) {}
 
   std::optional<std::string> find(std::string_view section, std::string_view key) const override {
     std::optional<std::string> value = table_.find(section, key);
-    if (value) note(section, key, *value);
+    noted_.push_back({std::string(section), std::string(key), false, {}, {}, value});
     return value;
   }
 
   std::optional<Found> findFirst(std::string_view section,
                                  std::span<const std::string_view> keys) const override {
-    std::optional<Found> found = table_.findFirst(section, keys);
-    if (found) note(section, keys[found->index], found->value);
-    return found;
+    return table_.findFirst(section, keys);
   }
 
   std::optional<Found> findQualified(std::string_view section, std::string_view key,
-                                     const KeyQualifiers& qualifiers) const override {
-    std::optional<Found> found = table_.findQualified(section, key, qualifiers);
-    if (found) note(section, std::string(key).append(qualifiers.text(found->index)), found->value);
+                                     const KeyQualifiers& qualifiers,
+                                     std::optional<int> year) const override {
+    std::optional<Found> found = table_.findQualified(section, key, qualifiers, year);
+    noted_.push_back({std::string(section), std::string(key), true,
+                      std::string(qualifiers.vinStart()), year,
+                      found ? std::optional<std::string>(found->value) : std::nullopt});
     return found;
   }
 
-  // What was noted since the last call, forgotten here.
-  std::vector<Noted> take() { return std::exchange(noted_, {}); }
+  // The lookups since the last call, forgotten here.
+  std::vector<Lookup> take() { return std::exchange(noted_, {}); }
 
  private:
-  void note(std::string_view section, std::string_view key, std::string_view value) const {
-    noted_.push_back({std::string(section), std::string(key), std::string(value)});
-  }
-
   const TableLookup& table_;
-  mutable std::vector<Noted> noted_;
+  mutable std::vector<Lookup> noted_;
 };
 
-// A window that gives each result field the lookups made since the one before, and passes
-// everything on to `window`.
+// The lines of a field's text: one for each section it is made of (the truck system's
+// "Label_45C" joins three with LF; no value holds a line end).
+std::vector<std::string_view> linesOf(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (std::size_t at = 0;;) {
+    const std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end == std::string_view::npos ? end : end - at));
+    if (end == std::string_view::npos) return lines;
+    at = end + 1;
+  }
+}
+
+// A window that gives each result field the entries that answered the lookups made since the
+// field before, and passes everything on to `window`.
 class TellingWindow : public VinWindow {
  public:
   TellingWindow(VinWindow& window, NotingTable& table, const TableLines& lines,
@@ -70,16 +85,30 @@ class TellingWindow : public VinWindow {
   void showMessage(const std::string& text) override { window_.showMessage(text); }
 
   void setFieldText(std::string_view field, const std::string& text) override {
+    const std::vector<Lookup> lookups = table_.take();
+    // The lookups of one line of the field: one, or two in a row of the same key, one for each
+    // model year of a VIN that stands for both. Which of them the line shows, its text tells:
+    // the earlier year's, the later's, or both joined.
+    const std::vector<std::string_view> texts = linesOf(text);
     std::vector<Answer> answers;
-    std::vector<NotingTable::Noted> noted = table_.take();
-    for (std::size_t i = 0; i < noted.size(); ++i) {
-      const NotingTable::Noted& n = noted[i];
-      // Which model years [BOTH_YEARS] gives is no field's text.
-      if (TableNames::equalIgnoringCase(n.section, KeyContext::kBothYearsSection)) continue;
-      // The later of two years answers only where its text differs from the earlier's.
-      if (i > 0 && noted[i - 1].section == n.section && noted[i - 1].value == n.value) continue;
-      if (const std::optional<TableLines::Entry> entry = lines_.find(n.section, n.key)) {
-        answers.push_back({n.section, entry->key, entry->line});
+    std::size_t line = 0;
+    for (std::size_t i = 0; i < lookups.size(); ++line) {
+      const Lookup& a = lookups[i];
+      const bool pair = i + 1 < lookups.size() && lookups[i + 1].section == a.section &&
+                        lookups[i + 1].key == a.key;
+      const Lookup* b = pair ? &lookups[i + 1] : nullptr;
+      i += pair ? 2 : 1;
+      const std::string_view shown = line < texts.size() ? texts[line] : std::string_view(text);
+      if (b && a.value && b->value &&
+          shown == *a.value + std::string(KeyContext::kYearsJoiner) + *b->value) {
+        add(a, answers);
+        add(*b, answers);
+      } else if (b && b->value && shown == *b->value && !(a.value && *a.value == shown)) {
+        add(*b, answers);
+      } else if (a.value) {
+        add(a, answers);
+      } else if (b && b->value) {
+        add(*b, answers);
       }
     }
     answered_(field, std::move(answers));
@@ -87,6 +116,14 @@ class TellingWindow : public VinWindow {
   }
 
  private:
+  void add(const Lookup& lookup, std::vector<Answer>& answers) const {
+    const std::optional<TableLines::Entry> entry =
+        lookup.qualified
+            ? lines_.answering(lookup.section, lookup.key, lookup.vinStart, lookup.year)
+            : lines_.find(lookup.section, lookup.key);
+    if (entry) answers.push_back({lookup.section, entry->key, entry->line});
+  }
+
   VinWindow& window_;
   NotingTable& table_;
   const TableLines& lines_;

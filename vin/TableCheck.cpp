@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "KeyContext.h"
+#include "KeyForm.h"
 #include "ModelYear.h"
 #include "PositionDecoder.h"
 #include "TableNames.h"
@@ -56,45 +57,16 @@ std::size_t characterCount(std::string_view text) {
   return count;
 }
 
-// How a key is written: its base, then "@" and a year, then "/" and the start of a VIN, both
-// optional; the base ends at the first "@" or "/".
-struct KeyForm {
-  std::string_view base;
-  std::optional<std::string_view> year, prefix;
-};
-
-KeyForm formOf(std::string_view key) {
-  KeyForm form;
-  const std::size_t at = key.find_first_of("@/");
-  form.base = key.substr(0, at);
-  if (at == std::string_view::npos) return form;
-  std::string_view rest = key.substr(at);
-  if (rest.front() == '@') {
-    const std::size_t slash = rest.find('/');
-    form.year = rest.substr(1, slash == std::string_view::npos ? slash : slash - 1);
-    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
-  }
-  if (!rest.empty()) form.prefix = rest.substr(1);
-  return form;
+// Whether `year` is one that a VIN's model year can be (ModelYear: 1980 to 2039).
+bool isModelYear(int year) {
+  const int first = *ModelYear::firstCycleYear('A');
+  const int last = *ModelYear::firstCycleYear('9') + 30;
+  return year >= first && year <= last;
 }
 
-// The year of a qualifier, when it is one that a VIN's model year can be: four digits, 1980 to
-// 2039.
-std::optional<int> yearOf(std::string_view text) {
-  if (text.size() != 4) return std::nullopt;
-  int year = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    year = year * 10 + (c - '0');
-  }
-  const std::optional<int> first = ModelYear::firstCycleYear('A');
-  const std::optional<int> last = ModelYear::firstCycleYear('9');
-  if (year < *first || year > *last + 30) return std::nullopt;
-  return year;
-}
-
-// The lengths a VIN start of a qualifier may have.
-bool isPrefixLength(std::size_t length) {
+// The lengths of the VIN starts in [BOTH_YEARS]: KeyContext::yearsOf asks for the first five,
+// four and three characters of a VIN.
+bool isBothYearsLength(std::size_t length) {
   return length >= 3 && length <= 5;
 }
 
@@ -337,84 +309,108 @@ class Checker {
       f.kind = Kind::kNoKey;
       return true;
     }
-    const KeyForm form = formOf(key);
-    if (section_ == nullptr) return badVinStart(form, f);
-    if (section_->keys == Section::Keys::kSystem) {
-      if (form.year || form.prefix) {
+    const std::size_t qualifier = key.find_first_of("@/");
+    const KeyForm::Parsed parsed = KeyForm::parse(key);
+    if (section_ == nullptr || section_->keys == Section::Keys::kSystem) {
+      if (qualifier != std::string_view::npos) {
         f.kind = Kind::kNoQualifier;
-      } else if (key != "1" && key != "2") {
-        f.kind = Kind::kSystemKey;
-      } else {
-        return false;
+        return true;
       }
+      if (section_ == nullptr) return badVinStart(key, f);
+      if (key == "1" || key == "2") return false;
+      f.kind = Kind::kSystemKey;
       return true;
     }
-    if (badCharacter(form.base, f)) return true;
-    if (form.base.size() != static_cast<std::size_t>(section_->count)) {
+    const std::string_view base = key.substr(0, qualifier);
+    if (badCharacter(base, f)) return true;
+    if (base.size() != static_cast<std::size_t>(section_->count)) {
       f.kind = Kind::kKeyLength;
       f.number = static_cast<std::size_t>(section_->count);
       return true;
     }
     const bool modelYear = section_->position == 10;
-    if (modelYear && !ModelYear::firstCycleYear(form.base[0])) {
+    const std::optional<int> cycleYear = ModelYear::firstCycleYear(base[0]);
+    if (modelYear && !cycleYear) {
       f.kind = Kind::kNoModelYear;
       return true;
     }
-    if (form.year) {
-      const std::optional<int> year = yearOf(*form.year);
-      if (!year) {
+    // The years and the start as written: after "@" up to "/", after "/".
+    const std::size_t at = key.find('@'), slash = key.find('/');
+    const std::string_view years =
+        at == std::string_view::npos
+            ? std::string_view()
+            : key.substr(at + 1,
+                         slash == std::string_view::npos || slash < at ? slash : slash - at - 1);
+    if (parsed.fault != KeyForm::Fault::kNone) {
+      switch (parsed.fault) {
+        case KeyForm::Fault::kYear:
+          f.kind = Kind::kBadYear;
+          f.text.assign(years);
+          break;
+        case KeyForm::Fault::kSpan:
+          f.kind = Kind::kBadSpan;
+          f.text.assign(years);
+          break;
+        case KeyForm::Fault::kStart:
+          f.kind = Kind::kBadPrefix;
+          f.text.assign(key.substr(slash + 1));
+          break;
+        default:
+          f.kind = Kind::kBadQualifier;
+          f.text.assign(key.substr(qualifier));
+          break;
+      }
+      return true;
+    }
+    const KeyForm::Key& k = parsed.key;
+    if (k.hasYears()) {
+      const std::string_view years =
+          key.substr(qualifier + 1, key.find('/', qualifier) - std::min(key.size(), qualifier + 1));
+      if (!isModelYear(k.firstYear) || !isModelYear(k.lastYear)) {
         f.kind = Kind::kBadYear;
-        f.text.assign(*form.year);
+        f.text.assign(years);
         return true;
       }
-      if (modelYear) {
-        const int first = *ModelYear::firstCycleYear(form.base[0]);
-        if (*year != first && *year != first + 30) {
-          f.kind = Kind::kYearDisagrees;
-          f.text.assign(*form.year);
-          return true;
-        }
+      if (modelYear && !k.holdsYear(*cycleYear) && !k.holdsYear(*cycleYear + 30)) {
+        f.kind = Kind::kYearDisagrees;
+        f.text.assign(years);
+        return true;
       }
     }
-    if (form.prefix) {
-      const std::string_view prefix = *form.prefix;
+    if (!k.start.empty()) {
+      const std::string_view start = k.start;
       Finding ignored;
-      if (!isPrefixLength(prefix.size()) || badCharacter(prefix, ignored)) {
+      f.text.assign(start);
+      if (badCharacter(start, ignored)) {
         f.kind = Kind::kBadPrefix;
-        f.text.assign(prefix);
         return true;
       }
-      const char third = prefix[2];
+      const char third = start[2];
       const bool car = third >= '1' && third <= '8';
       if ((section_->systems == Section::Systems::kCar && !car) ||
           (section_->systems == Section::Systems::kTruck && car)) {
         f.kind = Kind::kWrongSystem;
-        f.text.assign(prefix);
         return true;
       }
       for (int i = 0; i < section_->count; ++i) {
         const std::size_t at = static_cast<std::size_t>(section_->position - 1 + i);
-        if (at < prefix.size() && TableNames::lower(prefix[at]) !=
-                                      TableNames::lower(form.base[static_cast<std::size_t>(i)])) {
+        if (at < start.size() &&
+            TableNames::lower(start[at]) != TableNames::lower(base[static_cast<std::size_t>(i)])) {
           f.kind = Kind::kPrefixDisagrees;
-          f.text.assign(prefix);
           return true;
         }
       }
+      f.text.clear();
     }
     return false;
   }
 
-  // For [BOTH_YEARS], whose keys are VIN starts without qualifier.
-  static bool badVinStart(const KeyForm& form, Finding& f) {
-    if (form.year || form.prefix) {
-      f.kind = Kind::kNoQualifier;
-      return true;
-    }
-    if (badCharacter(form.base, f)) return true;
-    if (!isPrefixLength(form.base.size())) {
+  // For [BOTH_YEARS], whose keys are VIN starts.
+  static bool badVinStart(std::string_view key, Finding& f) {
+    if (badCharacter(key, f)) return true;
+    if (!isBothYearsLength(key.size())) {
       f.kind = Kind::kBadPrefix;
-      f.text.assign(form.base);
+      f.text.assign(key);
       return true;
     }
     return false;

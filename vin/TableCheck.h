@@ -15,7 +15,8 @@
 //    its section is a second one of the same name, or it stands before any section;
 //  - a key no VIN asks for: a letter no VIN has (I, O, Q), another character no VIN has (a
 //    full-width letter, a space), the wrong number of characters for its section, a qualifier
-//    with a mistyped year or a VIN start of the wrong form, a VIN start that its key or its
+//    not of the key form (KeyForm: a mistyped year, a span that runs backwards, a VIN start of
+//    the wrong length), a year no VIN has, a VIN start that its key or its
 //    section contradicts (a truck's in a car's section), a year that its key in [10] never
 //    names, a qualifier where the section takes none;
 //  - a section the program never reads, a header without "]" or in full-width brackets;
@@ -47,6 +48,8 @@ struct Finding {
     kKeyLength,        // `key` in `section` has not the `number` characters of its keys
     kNoModelYear,      // `key` in [10] is no character of a model year (U, Z, 0)
     kBadYear,          // `key` in `section`: its year `text` is no model year
+    kBadSpan,          // `key` in `section`: its years `text` do not run from earlier to later
+    kBadQualifier,     // `key` in `section`: `text`, its qualifier, is of no form
     kBadPrefix,        // `key` in `section`: its VIN start `text` is of the wrong form
     kWrongSystem,      // `key` in `section`: its VIN start `text` is of the other system
     kPrefixDisagrees,  // `key` in `section`: its VIN start `text` holds other characters at

@@ -5,12 +5,12 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "DecodeTable.h"
 #include "FakeVinWindow.h"
+#include "KeyContext.h"
 #include "PositionDecoder.h"
 #include "TableIndex.h"
 #include "TableLines.h"
@@ -165,28 +165,72 @@ TEST(DecodeTrailTest, TheLinesOfATableAreTheEntriesItsReaderReads) {
     const TableLines lines(*bytes);
     const DecodeTable table = DecodeTable::fromBytes(*bytes);
     const std::vector<std::string> file = linesOf(*bytes);
-    std::set<std::string> entries;  // section and key lower-cased
+    std::size_t entries = 0;
     table.forEachEntry([&](std::string_view section, std::string_view key, std::string_view) {
       const std::optional<TableLines::Entry> entry = lines.find(section, key);
       if (!entry) {
         ADD_FAILURE() << section << " " << key;
         return;
       }
-      // The first key of any letter case is the one both keep.
-      std::string both = std::string(section) + '\0' + std::string(key);
-      for (char& c : both)
-        c = TableNames::lower(c);
-      entries.insert(both);
+      // The first key of any letter case is the one a lookup of it finds.
+      ++entries;
       std::string_view written, value;
       ASSERT_TRUE(TableText::entryOf(file[entry->line], written, value));
       EXPECT_TRUE(TableNames::equalIgnoringCase(written, key)) << entry->line;
     });
-    EXPECT_EQ(entries.size(), lines.size());
+    EXPECT_EQ(entries, lines.size());
   }
   const TableLines lines(small);
-  EXPECT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines.find("1", "2")->line, 2u);
   EXPECT_EQ(lines.find("1", "1"), std::nullopt);
+}
+
+TEST(DecodeTrailTest, TheEntriesNamedMakeUpEachFieldsTextForRealVins) {
+  // Cars and trucks of every era: what the entries of the lines named hold, joined as the decoder
+  // joins them, is the field's text, with "不明" where none is named.
+  const std::string bytes = bytesOf(kShipped);
+  const TableLines lines(bytes);
+  const TableIndex index(DecodeTable::fromBytes(bytes));
+  const std::vector<std::string> file = linesOf(bytes);
+  const char* vins[] = {
+      "1GT020CG4EF828544", "1GCEC14V2YZ250338", "1G1JE5SH4C4132089", "2G1WG5EK7B1131942",
+      "1G1ZH57B79F227872", "1G2AS18H697127018", "5Y2SL65896Z425772", "2G4WB52K641333552",
+      "1G4CW52K9TH615235", "1G6DC67A550121675", "1GNEK13K6SJ443812", "1GTDC14Z2ME523388",
+      "1G1BL53E0PR143193", "1G8ZG8286XZ156726", "1GBHK34R3TZ203301", "5GNRNGEE9A8215904",
+      "1GYKPGRS2RZ729668", "2G1FP32K0V2139565",
+  };
+  const auto textAt = [&](std::size_t line) {
+    std::string_view key, value;
+    EXPECT_TRUE(TableText::entryOf(file.at(line), key, value)) << line;
+    return std::string(TableText::usedPart(value, TextEncoding::Kind::kUtf8));
+  };
+  for (const char* vin : vins) {
+    testing::FakeVinWindow window("", testing::FakeVinWindow::Calls::kIgnore);
+    const Trail trail = decode(vin, index, lines, window);
+    const bool truck =
+        PositionDecoder::systemOf(*Vin::from(vin)) == PositionDecoder::System::kTruck;
+    for (const auto& [field, answers] : trail) {
+      if (field == "Label_12C") continue;
+      // The sections of the field's lines, in order.
+      std::vector<std::string> sections{""};
+      if (field == "Label_45C" && truck) sections = {"4_1", "4_2", "5"};
+      std::string expected;
+      for (std::size_t i = 0; i < sections.size(); ++i) {
+        std::string text;
+        bool answered = false;
+        for (const DecodeTrail::Answer& a : answers) {
+          if (!sections[i].empty() && a.section != sections[i]) continue;
+          if (answered) text += KeyContext::kYearsJoiner;
+          text += textAt(a.line);
+          answered = true;
+        }
+        if (i > 0) expected += '\n';
+        expected += answered ? text : std::string(TableLookup::kUnknown);
+      }
+      EXPECT_EQ(expected, window.texts.at(field)) << vin << " " << field;
+    }
+  }
 }
 
 }  // namespace
