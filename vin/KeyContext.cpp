@@ -6,11 +6,6 @@
 #include "TableLookup.h"
 
 namespace gmvin {
-namespace {
-
-constexpr int kCycle = 30;  // years between the two years of one character in position 10
-
-}  // namespace
 
 KeyContext::Years KeyContext::yearsOf(const Vin& vin, const TableLookup& table) {
   const std::string_view start = vin.positions(1, 5);
@@ -22,7 +17,7 @@ KeyContext::Years KeyContext::yearsOf(const Vin& vin, const TableLookup& table) 
     years.year[0] = resolved;
   } else if (const std::optional<int> first = ModelYear::firstCycleYear(vin.at(10))) {
     years.year[0] = *first;
-    years.year[1] = *first + kCycle;
+    years.year[1] = *first + ModelYear::kCycle;
   }
   return years;
 }

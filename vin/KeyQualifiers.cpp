@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cstring>
 
+#include "HashMix.h"
 #include "TableNames.h"
 
 namespace gmvin {
@@ -17,7 +18,7 @@ KeyQualifiers::Packed KeyQualifiers::Packed::of(std::string_view start) {
 }
 
 std::uint64_t KeyQualifiers::Packed::hash() const {
-  const std::uint64_t h = word * 0x9E3779B97F4A7C15ULL;
+  const std::uint64_t h = HashMix::mixed(word);
   return h ^ (h >> 31);
 }
 

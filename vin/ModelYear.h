@@ -7,6 +7,9 @@
 // cycle: a digit there means 1980 to 2009, a letter 2010 to 2039.
 namespace gmvin::ModelYear {
 
+// The years between the two years that one character of position 10 stands for.
+inline constexpr int kCycle = 30;
+
 // The first of the two years that `position10` stands for (1980 to 2009), or nothing for a
 // character that names no year (I, O, Q, U, Z, 0 and everything that is no letter or digit).
 std::optional<int> firstCycleYear(char position10);

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "DecodeTable.h"
+#include "HashMix.h"
 #include "TableNames.h"
 
 namespace gmvin {
@@ -14,9 +15,7 @@ constexpr std::uint64_t kBasis = 0xCBF29CE484222325ULL, kPrime = 0x100000001B3UL
 using TableNames::equalIgnoringCase;
 using TableNames::lower;
 
-std::uint64_t mixed(std::uint64_t hash) {
-  return hash * 0x9E3779B97F4A7C15ULL;
-}
+using HashMix::mixed;
 
 // The place of a hash among `mask` + 1 (a power of two): its high bits, well mixed.
 std::size_t placeOf(std::uint64_t hash, std::size_t mask) {

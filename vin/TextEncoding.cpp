@@ -151,29 +151,24 @@ std::size_t sourceBytes(std::string_view utf8, std::size_t length, Kind encoding
 
 }  // namespace
 
+Mark markAt(std::string_view bytes) {
+  if (startsWith(bytes, kUtf8Mark)) return {Kind::kUtf8Bom, kUtf8Mark.size()};
+  if (startsWith(bytes, "\xFF\xFE")) return {Kind::kUtf16Le, 2};
+  if (startsWith(bytes, "\xFE\xFF")) return {Kind::kUtf16Be, 2};
+  return {};
+}
+
 Kind detect(std::string_view bytes) {
-  if (startsWith(bytes, "\xEF\xBB\xBF")) return Kind::kUtf8Bom;
-  if (startsWith(bytes, "\xFF\xFE")) return Kind::kUtf16Le;
-  if (startsWith(bytes, "\xFE\xFF")) return Kind::kUtf16Be;
+  const Mark mark = markAt(bytes);
+  if (mark.length > 0) return mark.encoding;
   return isValidUtf8(bytes) ? Kind::kUtf8 : Kind::kCp932;
 }
 
 Text decode(std::string bytes) {
   const std::string_view view = bytes;
   const Kind encoding = detect(view);
-  switch (encoding) {
-    case Kind::kUtf8:
-      return {std::move(bytes), encoding};
-    case Kind::kUtf8Bom:
-      return {repairUtf8(view.substr(3)), encoding};
-    case Kind::kUtf16Le:
-      return {fromUtf16(view.substr(2), false), encoding};
-    case Kind::kUtf16Be:
-      return {fromUtf16(view.substr(2), true), encoding};
-    case Kind::kCp932:
-      break;
-  }
-  return {fromCp932(view), encoding};
+  if (encoding == Kind::kUtf8) return {std::move(bytes), encoding};
+  return {decodeAs(view.substr(markAt(view).length), encoding), encoding};
 }
 
 std::string decodeAs(std::string_view bytes, Kind encoding) {
@@ -230,18 +225,25 @@ std::size_t wholeCharacters(std::string_view bytes, Kind encoding) {
   return n;
 }
 
+std::size_t asciiPrefix(std::string_view bytes) {
+  // ASCII runs are by far the most common: eight bytes at a time (bench/README.md).
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    if (word & 0x8080808080808080ULL) break;
+  }
+  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80)
+    ++i;
+  return i;
+}
+
 bool isValidUtf8(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t n = bytes.size();
   std::size_t i = 0;
   while (i < n) {
-    // ASCII runs are by far the most common: step over eight bytes at a time (bench/README.md).
-    while (i + 8 <= n) {
-      std::uint64_t word;
-      std::memcpy(&word, p + i, 8);
-      if (word & 0x8080808080808080ULL) break;
-      i += 8;
-    }
+    i += asciiPrefix(bytes.substr(i));
     if (i >= n) break;
     const int length = sequenceAt(p + i, n - i);
     if (length < 0) return false;

@@ -15,6 +15,18 @@ namespace gmvin::TextEncoding {
 
 enum class Kind { kUtf8, kUtf8Bom, kUtf16Le, kUtf16Be, kCp932 };
 
+// The byte-order mark of UTF-8 (that CSV for Excel begins with, say).
+inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// A byte-order mark: the encoding it names (kUtf8Bom, kUtf16Le or kUtf16Be) and its length.
+struct Mark {
+  Kind encoding = Kind::kUtf8;
+  std::size_t length = 0;
+};
+
+// The byte-order mark that `bytes` begins with; kUtf8 and length 0 for none.
+Mark markAt(std::string_view bytes);
+
 // The encoding that decode() chooses for `bytes`.
 Kind detect(std::string_view bytes);
 
@@ -38,6 +50,9 @@ std::size_t wholeCharacters(std::string_view bytes, Kind encoding);
 
 // True when `bytes` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool isValidUtf8(std::string_view bytes);
+
+// The length of the run of ASCII bytes (below 0x80) that `bytes` begins with.
+std::size_t asciiPrefix(std::string_view bytes);
 
 // `bytes` with every ill-formed UTF-8 sequence replaced by U+FFFD.
 std::string repairUtf8(std::string_view bytes);

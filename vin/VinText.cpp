@@ -72,7 +72,7 @@ void clean(std::string_view input, std::string& out) {
       out += input[i];
     }
   }
-  std::transform(out.begin(), out.end(), out.begin(), upperCased<char>);
+  std::transform(out.begin(), out.end(), out.begin(), AsciiCase::upper<char>);
 }
 
 bool isPrintableAscii(std::string_view text) {

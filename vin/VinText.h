@@ -5,6 +5,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "AsciiCase.h"
+
 // The one rule for VIN input, for the window's field and for the batch decoder alike: what a user
 // types, pastes or lists is taken without the blanks and line ends around it (a VIN copied from a
 // spreadsheet cell brings its tab or line end along), with the full-width forms of ASCII digits
@@ -44,17 +46,11 @@ constexpr Char narrowed(Char c) {
   }
 }
 
-// `c` with ASCII a-z turned into A-Z, any other character as it is.
-template <std::integral Char>
-constexpr Char upperCased(Char c) {
-  return c >= Char{'a'} && c <= Char{'z'} ? static_cast<Char>(c - 'a' + 'A') : c;
-}
-
-// `c` as the VIN field takes it, narrowed() and then upperCased(): for the character type of each
-// front end's text, so that every one takes a character by this one rule.
+// `c` as the VIN field takes it, narrowed() and then upper-cased (AsciiCase::upper): for the
+// character type of each front end's text, so that every one takes a character by this one rule.
 template <std::integral Char>
 constexpr Char entered(Char c) {
-  return upperCased(narrowed(c));
+  return AsciiCase::upper(narrowed(c));
 }
 
 // True when `c` is printable ASCII (0x20 to 0x7E), the only characters a VIN's text holds.

@@ -29,7 +29,19 @@ class CsvRecord {
   bool outsideQuotes() const { return state_ != State::kQuoted; }
 
   // Forgets what was scanned: the next text starts a record.
-  void restart() { state_ = State::kCellStart; }
+  void restart() {
+    state_ = State::kCellStart;
+    taken_ = 0;
+  }
+
+  // Scans the next line of a record (with its LF) and answers whether the record goes on after
+  // it: while a quoted cell is open, until it holds kMaxRecord bytes. The one rule of a record's
+  // extent, for the reader that cuts records and for the decoders that go through them.
+  bool goesOnAfter(std::string_view line) {
+    lastRecordEnd(line);
+    taken_ += line.size();
+    return !outsideQuotes() && taken_ < kMaxRecord;
+  }
 
   // The cells of one record (without its line end; a CR before it is dropped), unquoted, into
   // `cells` (reusing its storage). An empty record has one empty cell. Of a record with more
@@ -43,6 +55,7 @@ class CsvRecord {
 
   const char separator_;
   State state_ = State::kCellStart;
+  std::size_t taken_ = 0;  // bytes of the record scanned by goesOnAfter()
 };
 
 }  // namespace gmvin

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "AsciiCase.h"
 #include "VinText.h"
 #include "common/CsvRecord.h"
 #include "common/Messages.h"
@@ -10,13 +11,6 @@
 
 namespace gmvin {
 namespace {
-
-bool sameLetters(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    return lower(x) == lower(y);
-  });
-}
 
 // True when `cell`, taken by the VIN input rule, is 17 digits and letters.
 bool looksLikeVin(std::string_view cell) {
@@ -58,7 +52,7 @@ InputLayout::First InputLayout::readFirst(std::string_view first, const VinColum
     std::string key = header ? shownText(VinText::trim(cells[i])) : std::string();
     const auto taken = [&](const std::string& k) {
       return std::any_of(keys.begin(), keys.end(),
-                         [&](const auto& o) { return sameLetters(o, k); });
+                         [&](const auto& o) { return AsciiCase::equalIgnoringCase(o, k); });
     };
     const std::string number = std::to_string(i + 1);
     if (key.empty()) key.append("column_").append(number);
@@ -69,8 +63,9 @@ InputLayout::First InputLayout::readFirst(std::string_view first, const VinColum
     const std::string_view wanted = VinText::trim(column.name);
     auto found = std::find(keys.begin(), keys.end(), wanted);
     if (found == keys.end()) {
-      found = std::find_if(keys.begin(), keys.end(),
-                           [&](const std::string& k) { return sameLetters(k, wanted); });
+      found = std::find_if(keys.begin(), keys.end(), [&](const std::string& k) {
+        return AsciiCase::equalIgnoringCase(k, wanted);
+      });
     }
     if (found == keys.end()) {
       problem =
@@ -82,8 +77,9 @@ InputLayout::First InputLayout::readFirst(std::string_view first, const VinColum
   columns.clear();
   for (const std::string& key : keys) {
     const auto& own = RecordColumns::names();
-    const bool clash = std::any_of(own.begin(), own.end(),
-                                   [&](std::string_view o) { return sameLetters(o, key); });
+    const bool clash = std::any_of(own.begin(), own.end(), [&](std::string_view o) {
+      return AsciiCase::equalIgnoringCase(o, key);
+    });
     columns.push_back(clash ? "input_" + key : key);
   }
   return header ? First::kHeader : First::kRecord;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "AsciiCase.h"
+
 namespace gmvin {
 
 std::string_view RecordWriter::reasonOf(const BatchRecord& r, std::array<char, 32>& buffer) {
@@ -34,7 +36,7 @@ std::string RecordWriter::warningOf(const BatchRecord& r) {
     text += ' ';
     // The letter, from the VIN as it passed or as the line held it.
     const char c = r.vin[i];
-    text += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    text += AsciiCase::upper(c);
     text += " in position ";
     text += std::to_string(i + 1);
   }

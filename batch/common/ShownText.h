@@ -12,4 +12,16 @@ namespace gmvin {
 // The reader shows an input's name and a sheet's header so too.
 std::string shownText(std::string_view text);
 
+// Whether `c` is a control character (0x00 to 0x1F, 0x7F).
+constexpr bool isControl(unsigned char c) {
+  return c < 0x20 || c == 0x7F;
+}
+
+// Appends the stand-in of the control character `c` from the Control Pictures block: U+2400 + c
+// for 0x00 to 0x1F, U+2421 for DEL.
+inline void appendStandIn(unsigned char c, std::string& out) {
+  const char picture[3] = {'\xE2', '\x90', static_cast<char>(c == 0x7F ? 0xA1 : 0x80 + c)};
+  out.append(picture, 3);
+}
+
 }  // namespace gmvin

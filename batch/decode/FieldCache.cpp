@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "HashMix.h"
+
 namespace gmvin {
 namespace {
 
@@ -58,10 +60,9 @@ FieldCache::Key FieldCache::keyOf(std::string_view vin) {
 }
 
 std::uint64_t FieldCache::hashOf(const Key& key) {
-  constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ULL;  // 2^64 / golden ratio
   std::uint64_t rest = 0;
   std::memcpy(&rest, key.rest.data(), kRestBytes);
-  return ((key.first * kMix) ^ rest) * kMix;
+  return HashMix::mixed(HashMix::mixed(key.first) ^ rest);
 }
 
 std::optional<std::string_view> FieldCache::find(std::string_view vin) const {

@@ -51,18 +51,19 @@ bool RecordCursor::next() {
       vinText_ = unquoted(VinText::trim(record), unquoted_);
       return true;
     }
-    // A row runs to the first line end outside quotes.
+    // A row runs as far as the reader cut it (CsvRecord::goesOnAfter).
     std::size_t length = 0;
+    bool goesOn;
     scanner_.restart();
     do {
       const auto* end =
           static_cast<const char*>(std::memchr(rest_.data() + length, '\n', rest_.size() - length));
       const std::size_t lineEnd =
           end ? static_cast<std::size_t>(end - rest_.data()) + 1 : rest_.size();
-      scanner_.lastRecordEnd(rest_.substr(length, lineEnd - length));
+      goesOn = scanner_.goesOnAfter(rest_.substr(length, lineEnd - length));
       length = lineEnd;
       ++nextLine_;
-    } while (!scanner_.outsideQuotes() && length < rest_.size() && length < CsvRecord::kMaxRecord);
+    } while (goesOn && length < rest_.size());
     std::string_view record = rest_.substr(0, length);
     rest_.remove_prefix(length);
     if (!record.empty() && record.back() == '\n') record.remove_suffix(1);

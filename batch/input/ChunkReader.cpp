@@ -118,14 +118,12 @@ bool ChunkReader::appendRecord(std::string& lines) {
 }
 
 void ChunkReader::continueRecord(std::string& lines, std::size_t start) {
-  // The same rule as RecordCursor's: up to a line end outside quotes, or the first past the cap.
-  CsvRecord scanner(input_->separator);
-  scanner.lastRecordEnd(std::string_view(lines).substr(start));
-  while (!scanner.outsideQuotes() && lines.size() - start < CsvRecord::kMaxRecord) {
-    const std::size_t from = lines.size();
+  CsvRecord record(input_->separator);
+  std::size_t from = start;
+  while (record.goesOnAfter(std::string_view(lines).substr(from))) {
+    from = lines.size();
     if (!reader_->appendNext(lines)) break;
     ++linesRead_;
-    scanner.lastRecordEnd(std::string_view(lines).substr(from));
   }
 }
 

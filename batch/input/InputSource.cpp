@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 
 namespace gmvin {
@@ -11,19 +10,6 @@ namespace {
 using Kind = TextEncoding::Kind;
 
 constexpr std::size_t kBlock = std::size_t{1} << 16;
-
-// The position of the first byte beyond ASCII in `bytes`, or its size.
-std::size_t firstBeyondAscii(const char* bytes, std::size_t size) {
-  std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {  // a word at a time: lists of VINs are ASCII
-    std::uint64_t word;
-    std::memcpy(&word, bytes + i, 8);
-    if (word & 0x8080808080808080ULL) break;
-  }
-  while (i < size && static_cast<unsigned char>(bytes[i]) < 0x80)
-    ++i;
-  return i;
-}
 
 }  // namespace
 
@@ -55,7 +41,7 @@ std::size_t InputSource::read(char* buffer, std::size_t size) {
       }
       const auto got = static_cast<std::size_t>(n);
       if (decided_) return got;
-      const std::size_t ascii = firstBeyondAscii(buffer, got);
+      const std::size_t ascii = TextEncoding::asciiPrefix(std::string_view(buffer, got));
       if (ascii == got) return got;
       raw_.assign(buffer + ascii, got - ascii);  // to decide on before it is handed out
       if (ascii > 0) return ascii;
@@ -90,25 +76,18 @@ void InputSource::start() {
   while (raw_.size() < 4 && raw_.find('\n') == std::string::npos && fill()) {
   }
   const std::string_view bytes = raw_;
-  std::size_t mark = 0;
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-    encoding_ = Kind::kUtf8Bom;
-    decided_ = true;
-    mark = 3;
-  } else if (bytes.substr(0, 2) == "\xFF\xFE") {
-    encoding_ = Kind::kUtf16Le;
-    mark = 2;
-  } else if (bytes.substr(0, 2) == "\xFE\xFF") {
-    encoding_ = Kind::kUtf16Be;
-    mark = 2;
+  const TextEncoding::Mark mark = TextEncoding::markAt(bytes);
+  if (mark.length > 0) {
+    encoding_ = mark.encoding;
+    decided_ = encoding_ == Kind::kUtf8Bom;
   } else if (bytes.size() >= 2 && bytes[0] != '\0' && bytes[1] == '\0') {
     encoding_ = Kind::kUtf16Le;
   } else if (bytes.size() >= 2 && bytes[0] == '\0' && bytes[1] != '\0') {
     encoding_ = Kind::kUtf16Be;
   }
-  raw_.erase(0, mark);
+  raw_.erase(0, mark.length);
   if (encoding_ == Kind::kUtf8 || encoding_ == Kind::kUtf8Bom) {
-    const std::size_t ascii = decided_ ? raw_.size() : firstBeyondAscii(raw_.data(), raw_.size());
+    const std::size_t ascii = decided_ ? raw_.size() : TextEncoding::asciiPrefix(raw_);
     text_.assign(raw_, 0, ascii);
     raw_.erase(0, ascii);
   }

@@ -3,17 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "TextEncoding.h"
+
 namespace gmvin {
 
 std::size_t LineReader::cutPoint(std::string_view line, std::size_t maxLine) {
-  // A lead byte among the last three kept bytes whose character would reach past the cut.
-  for (std::size_t back = 1; back <= 3; ++back) {
-    const auto c = static_cast<unsigned char>(line[maxLine - back]);
-    if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-    const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    return length > back ? maxLine - back : maxLine;
-  }
-  return maxLine;
+  return TextEncoding::wholeCharacters(line.substr(0, maxLine), TextEncoding::Kind::kUtf8);
 }
 
 bool LineReader::next(std::string& line) {

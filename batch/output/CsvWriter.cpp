@@ -1,5 +1,6 @@
 #include "output/CsvWriter.h"
 
+#include "TextEncoding.h"
 #include "output/OutputText.h"
 
 namespace gmvin {
@@ -15,7 +16,7 @@ constexpr OutputText::ByteSet kInputInQuotes = OutputText::controlsBut("\t\n\r",
 }  // namespace
 
 void CsvWriter::begin(bool header, const InputLayout& input, std::string& out) const {
-  if (excel_) out += "\xEF\xBB\xBF";
+  if (excel_) out += TextEncoding::kUtf8Mark;
   DelimitedWriter::begin(header, input, out);
 }
 
@@ -31,7 +32,7 @@ void CsvWriter::cell(std::string_view text, std::string& out, bool input) const 
                        if (c == '"') {
                          to += "\"\"";
                        } else {
-                         OutputText::appendStandIn(c, to);
+                         appendStandIn(c, to);
                        }
                      });
   if (quoted) out += '"';

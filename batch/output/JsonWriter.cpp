@@ -34,7 +34,7 @@ void JsonWriter::appendString(std::string_view text, std::string& out, bool inpu
     } else if (input && c == '\r') {
       to += "\\r";
     } else {
-      OutputText::appendStandIn(c, to);
+      appendStandIn(c, to);
     }
   });
   out += '"';

@@ -5,8 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/ShownText.h"
+
 // What gmvin-batch's writers share below their formats' own quoting: sets of bytes that a writer
-// treats one by one, and the visible stand-ins of control characters.
+// treats one by one (the visible stand-ins of control characters are common/ShownText.h's).
 namespace gmvin::OutputText {
 
 using ByteSet = std::array<bool, 256>;
@@ -22,16 +24,11 @@ constexpr ByteSet bytes(std::string_view list) {
 // The control characters (0x00 to 0x1F and 0x7F) but those in `kept`, with the bytes of `also`.
 constexpr ByteSet controlsBut(std::string_view kept, std::string_view also = {}) {
   ByteSet set = bytes(also);
-  for (int c = 0; c < 0x20; ++c)
-    set[c] = true;
-  set[0x7F] = true;
+  for (int c = 0; c < 256; ++c)
+    set[c] = set[c] || isControl(static_cast<unsigned char>(c));
   for (char c : kept)
     set[static_cast<unsigned char>(c)] = false;
   return set;
-}
-
-inline bool isControl(unsigned char c) {
-  return c < 0x20 || c == 0x7F;
 }
 
 // The position of the first byte of `text` in `set`, or npos.
@@ -40,13 +37,6 @@ inline std::size_t find(std::string_view text, const ByteSet& set) {
     if (set[static_cast<unsigned char>(text[i])]) return i;
   }
   return std::string_view::npos;
-}
-
-// Appends the stand-in of the control character `c` from the Control Pictures block: U+2400 + c
-// for 0x00 to 0x1F, U+2421 for DEL.
-inline void appendStandIn(unsigned char c, std::string& out) {
-  const char picture[3] = {'\xE2', '\x90', static_cast<char>(c == 0x7F ? 0xA1 : 0x80 + c)};
-  out.append(picture, 3);
 }
 
 // Appends `text`, copying the runs of bytes outside `set` whole and handing each byte in it to

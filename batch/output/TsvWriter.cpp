@@ -20,7 +20,7 @@ void TsvWriter::cell(std::string_view text, std::string& out, bool input) const 
     } else if (input && c == '\r') {
       to += "\\r";
     } else {
-      OutputText::appendStandIn(c, to);
+      appendStandIn(c, to);
     }
   });
 }
