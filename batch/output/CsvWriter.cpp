@@ -1,6 +1,7 @@
 #include "output/CsvWriter.h"
 
 #include "TextEncoding.h"
+#include "output/ExcelText.h"
 #include "output/OutputText.h"
 
 namespace gmvin {
@@ -13,14 +14,10 @@ constexpr OutputText::ByteSet kSpecial = OutputText::controlsBut("", ",\"");
 constexpr OutputText::ByteSet kInQuotes = OutputText::controlsBut("\n", "\"");
 constexpr OutputText::ByteSet kInputInQuotes = OutputText::controlsBut("\t\n\r", "\"");
 
-}  // namespace
-
-void CsvWriter::begin(bool header, const InputLayout& input, std::string& out) const {
-  if (excel_) out += TextEncoding::kUtf8Mark;
-  DelimitedWriter::begin(header, input, out);
-}
-
-void CsvWriter::cell(std::string_view text, std::string& out, bool input) const {
+// Appends `text` as one cell: as it is, or quoted with its quotes doubled when it holds a comma,
+// a quote or a line end; control characters as their stand-ins (in an input's cell, all but tab,
+// CR and LF).
+void appendCell(std::string_view text, std::string& out, bool input) {
   if (OutputText::find(text, kSpecial) == std::string_view::npos) {
     out += text;
     return;
@@ -32,10 +29,26 @@ void CsvWriter::cell(std::string_view text, std::string& out, bool input) const 
                        if (c == '"') {
                          to += "\"\"";
                        } else {
-                         appendStandIn(c, to);
+                         OutputText::appendStandIn(c, to);
                        }
                      });
   if (quoted) out += '"';
+}
+
+}  // namespace
+
+void CsvWriter::begin(bool header, const InputLayout& input, std::string& out) const {
+  if (excel_) out += TextEncoding::kUtf8Mark;
+  DelimitedWriter::begin(header, input, out);
+}
+
+void CsvWriter::cell(std::string_view text, std::string& out, bool input) const {
+  // For Excel, a text it would run or change goes as the formula that gives it.
+  if (excel_ && ExcelText::isChanged(text)) {
+    appendCell(ExcelText::asText(text), out, input);
+  } else {
+    appendCell(text, out, input);
+  }
 }
 
 }  // namespace gmvin

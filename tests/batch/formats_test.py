@@ -281,6 +281,33 @@ def excel_csv(rows, encoding="utf-8-sig"):
     return "\r\n".join(rows + [""]).encode(encoding)
 
 
+def excel_value(cell):
+    """The text a CSV cell shows in Excel when it is a formula of text constants ("="a""&"b""),
+    else the cell itself."""
+    if not cell.startswith('="') or not cell.endswith('"'):
+        return cell
+    pieces = cell[2:-1].split('"&"')
+    assert all('"' not in p.replace('""', "") for p in pieces), cell
+    return "".join(p.replace('""', '"') for p in pieces)
+
+
+def libreoffice_cells(data, folder):
+    """The records of the CSV `data` as LibreOffice Calc shows its cells once it has opened the
+    file as Excel does (UTF-8 by its byte-order mark, formulas evaluated, numbers and dates
+    recognised in the Japanese way), read back as texts."""
+    source = os.path.join(folder, "sheet.csv")
+    with open(source, "wb") as f:
+        f.write(data)
+    out = os.path.join(folder, "shown")
+    subprocess.run(["soffice", "--headless", "--norestore",
+                    "-env:UserInstallation=file://" + os.path.join(folder, "profile"),
+                    "--infilter=CSV:44,34,76,1,,1041,false,true,false,false,false,-1,true",
+                    "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,1041,false,"
+                    "true,true,false,false", "--outdir", out, source],
+                   check=True, capture_output=True, timeout=300)
+    with open(os.path.join(out, "sheet.csv"), encoding="utf-8", newline="") as f:
+        return list(csv.reader(f))[1:]
+
 class Inputs(unittest.TestCase):
     def test_lists_as_windows_programs_write_them(self):
         # A header line, a quoted VIN, a blank line, CR LF: in UTF-8 with BOM (Excel, Notepad),
@@ -531,6 +558,46 @@ class Output(unittest.TestCase):
                 wrong = run("--table", TRICKY, "--excel", *args, stdin="")
                 self.assertEqual(wrong.returncode, 2)
                 self.assertIn(b"--excel writes CSV", wrong.stderr)
+
+    def test_excel_reads_every_cell_as_its_text(self):
+        # Texts that Excel would run as a formula or show as another value, in the input's cells
+        # and in the table's; beside them texts it shows as they are.
+        risky = ['=HYPERLINK("http://example.com","x")', "+81-90-1234-5678", "-2+3", "@SUM(A1)",
+                 "00123", "0901234567", "12345678901234567", "2024-01-05", "1-2", "1.50", "3:30",
+                 "H31.4.1"]
+        plain = ["山田 太郎", "1997", "5.7", "備考, 東京"]
+        with tempfile.TemporaryDirectory() as folder:
+            table = os.path.join(folder, "risky.ini")
+            with open(table, "w", encoding="utf-8") as f:
+                f.write(f"[1]\n2={risky[1]}\n[2]\nG={risky[3]}\n[3]\n1={risky[0]}\n"
+                        f"[10]\nV={risky[4]}\n[11]\n2=1997\n")
+            sheet = io.StringIO(newline="")
+            writer = csv.writer(sheet, lineterminator="\r\n")
+            writer.writerow(["VIN", "memo"])
+            for text in risky + plain:
+                writer.writerow(["2G1FP32K0V2139565", text])
+            data = sheet.getvalue().encode("utf-8-sig")
+            args = ("--table", table, "--vin-column", "VIN")
+            _, as_data = parsed("csv", table, "--vin-column", "VIN", stdin=data)
+            excel = run(*args, "--excel", stdin=data)
+            self.assertEqual(excel.returncode, 0, excel.stderr)
+            rows = list(csv.reader(io.StringIO(excel.stdout[3:].decode("utf-8"), newline="")))
+            # --format csv: every cell byte for byte what the data says.
+            self.assertEqual([r["memo"] for r in as_data], risky + plain)
+            self.assertEqual([as_data[0][k] for k in ("country", "manufacturer", "make",
+                                                      "model_year")],
+                             [risky[1], risky[3], risky[0], risky[4]])
+            # --excel: a text Excel would change as the formula that gives it, ="00123"; every
+            # other cell as it is; read as Excel reads a formula of text constants, the same cells.
+            header, records = rows[0], rows[1:]
+            expected = [[r[k] for k in header] for r in as_data]
+            for cells, wanted in zip(records, expected):
+                for name, cell, text in zip(header, cells, wanted):
+                    with self.subTest(column=name, text=text):
+                        self.assertEqual(excel_value(cell), text)
+                        self.assertEqual(cell.startswith('="'), text in risky)
+            if shutil.which("soffice"):  # LibreOffice reads the file as Excel would
+                self.assertEqual(libreoffice_cells(excel.stdout, folder), expected)
 
 
 class CommandLine(unittest.TestCase):
