@@ -29,7 +29,7 @@ void appendCell(std::string_view text, std::string& out, bool input) {
                        if (c == '"') {
                          to += "\"\"";
                        } else {
-                         OutputText::appendStandIn(c, to);
+                         appendStandIn(c, to);
                        }
                      });
   if (quoted) out += '"';
