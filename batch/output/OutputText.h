@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -11,30 +13,91 @@
 // treats one by one (the visible stand-ins of control characters are common/ShownText.h's).
 namespace gmvin::OutputText {
 
-using ByteSet = std::array<bool, 256>;
+// A set of bytes, with what find() needs to pass over eight bytes at a time that hold none of
+// them: the few bytes of the set that are not control characters.
+class ByteSet {
+ public:
+  constexpr bool operator[](unsigned char c) const { return in_[c]; }
+
+  // Whether the eight bytes of `word` may hold a byte of the set: false only where they hold
+  // none (every control character counts as one of the set here).
+  bool mayHold(std::uint64_t word) const {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+    const auto zero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+    std::uint64_t hit = ((word - 0x20 * kOnes) & ~word & kHighs) | zero(word ^ (0x7F * kOnes));
+    for (std::size_t i = 0; i < others_; ++i)
+      hit |= zero(word ^ (other_[i] * kOnes));
+    return hit != 0 || every_ || (high_ && (word & kHighs) != 0);
+  }
+
+  // The set of the bytes in `list`.
+  static constexpr ByteSet of(std::string_view list) {
+    ByteSet set;
+    for (char c : list)
+      set.in_[static_cast<unsigned char>(c)] = true;
+    set.sum();
+    return set;
+  }
+
+  // The control characters (0x00 to 0x1F and 0x7F) but those in `kept`, with the bytes of `also`.
+  static constexpr ByteSet controlsBut(std::string_view kept, std::string_view also) {
+    ByteSet set = of(also);
+    for (int c = 0; c < 256; ++c)
+      set.in_[c] = set.in_[c] || isControl(static_cast<unsigned char>(c));
+    for (char c : kept)
+      set.in_[static_cast<unsigned char>(c)] = false;
+    set.sum();
+    return set;
+  }
+
+ private:
+  // Notes the bytes of the set that are not control characters.
+  constexpr void sum() {
+    others_ = 0;
+    high_ = every_ = false;
+    for (int c = 0x20; c < 0x80; ++c) {
+      if (!in_[c] || isControl(static_cast<unsigned char>(c))) continue;
+      if (others_ == std::size(other_))
+        every_ = true;  // more than it keeps apart: every word is searched
+      else
+        other_[others_++] = static_cast<std::uint8_t>(c);
+    }
+    for (int c = 0x80; c < 0x100; ++c)
+      high_ = high_ || in_[c];
+  }
+
+  std::array<bool, 256> in_{};
+  std::uint8_t other_[4] = {};
+  std::size_t others_ = 0;
+  bool high_ = false;   // a byte of the set at or above 0x80
+  bool every_ = false;  // more others than other_ holds
+};
 
 // The set of the bytes in `list`.
 constexpr ByteSet bytes(std::string_view list) {
-  ByteSet set{};
-  for (char c : list)
-    set[static_cast<unsigned char>(c)] = true;
-  return set;
+  return ByteSet::of(list);
 }
 
 // The control characters (0x00 to 0x1F and 0x7F) but those in `kept`, with the bytes of `also`.
 constexpr ByteSet controlsBut(std::string_view kept, std::string_view also = {}) {
-  ByteSet set = bytes(also);
-  for (int c = 0; c < 256; ++c)
-    set[c] = set[c] || isControl(static_cast<unsigned char>(c));
-  for (char c : kept)
-    set[static_cast<unsigned char>(c)] = false;
-  return set;
+  return ByteSet::controlsBut(kept, also);
 }
 
-// The position of the first byte of `text` in `set`, or npos.
+// The position of the first byte of `text` in `set`, or npos. Eight bytes at a time: the texts
+// of a record's fields are long, and nearly all of their words hold no byte of the set.
 inline std::size_t find(std::string_view text, const ByteSet& set) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (set[static_cast<unsigned char>(text[i])]) return i;
+  const char* bytes = text.data();
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + i, 8);
+    if (!set.mayHold(word)) continue;
+    for (std::size_t j = i; j < i + 8; ++j) {
+      if (set[static_cast<unsigned char>(bytes[j])]) return j;
+    }
+  }
+  for (; i < text.size(); ++i) {
+    if (set[static_cast<unsigned char>(bytes[i])]) return i;
   }
   return std::string_view::npos;
 }
