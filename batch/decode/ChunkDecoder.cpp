@@ -22,6 +22,19 @@ void ChunkDecoder::fill(BatchRecord& r) {
   r.window.vin = r.vin;
 }
 
+bool ChunkDecoder::asksCache() {
+  if (rest_ == 0) return true;
+  --rest_;
+  return false;
+}
+
+void ChunkDecoder::cacheAnswered(bool had) {
+  had_ += had;
+  if (++tried_ < kTrial) return;
+  if (had_ * kPays < kTrial) rest_ = kRest;
+  tried_ = had_ = 0;
+}
+
 bool ChunkDecoder::decodeLine(std::string_view text, const RecordSource& source, std::string& out,
                               bool& failed) {
   BatchRecord& r = record_;
@@ -40,12 +53,17 @@ bool ChunkDecoder::decodeLine(std::string_view text, const RecordSource& source,
     writer_.write(r, source, out);
     return true;
   }
-  std::optional<std::string_view> fields = cache_.find(r.vin);
+  const bool asked = asksCache();
+  std::optional<std::string_view> fields;
+  if (asked) {
+    fields = cache_.find(r.vin);
+    cacheAnswered(fields.has_value());
+  }
   if (!fields) {
     fill(r);
     fields_.clear();
     writer_.writeFields(r, fields_);
-    cache_.offer(r.vin, fields_);
+    if (asked) cache_.offer(r.vin, fields_);
     fields = fields_;
   }
   writer_.writeHead(r, source, out);

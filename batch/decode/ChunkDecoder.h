@@ -40,6 +40,14 @@ class ChunkDecoder {
  private:
   // Fills the fields of a record that passed (see fixedFields).
   void fill(BatchRecord& record);
+  // Whether the cache is asked for the next record that passed, and what it answered (whether
+  // it had the fields): the cache is asked only while it pays, that is while it has the fields of
+  // at least one record in kPays of a trial of kTrial; after a trial in which it had fewer, the
+  // next kRest records do without it, and then a new trial begins. It costs more than a decode
+  // saves where models do not repeat.
+  static constexpr std::size_t kTrial = 4096, kPays = 16, kRest = 15 * kTrial;
+  bool asksCache();
+  void cacheAnswered(bool had);
 
   BatchDecoder decoder_;
   const RecordWriter& writer_;
@@ -48,6 +56,7 @@ class ChunkDecoder {
   std::string fields_;
   std::string file_;  // the file column of the chunk's records
   const bool fixedFields_;
+  std::size_t tried_ = 0, had_ = 0, rest_ = 0;  // of the trial of the cache, or its rest
   std::optional<RecordWindow> fixed_[2];  // with fixedFields_: of the car and the truck system
 };
 
