@@ -73,7 +73,9 @@ struct BatchRun::Stages {
                std::clamp(kBytesInFlight / 2 / jobs, kMinChunkBytes, kMaxChunkBytes)) {}
 
   // A decoder of chunks over the run's decode table, writer and cache; one per decoding thread.
-  ChunkDecoder decoder() const { return ChunkDecoder(table, *format, cache, options.fixedFields); }
+  ChunkDecoder decoder() const {
+    return ChunkDecoder(table, *format, cache, options.fixedFields, options.explain);
+  }
 
   // Decodes the lines of `chunk` into its records.
   static void decode(ChunkDecoder& decoder, Chunk& chunk) {

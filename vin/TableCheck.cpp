@@ -374,6 +374,7 @@ class Checker {
       if (modelYear && !k.holdsYear(*cycleYear) && !k.holdsYear(*cycleYear + 30)) {
         f.kind = Kind::kYearDisagrees;
         f.text.assign(years);
+        f.number = static_cast<std::size_t>(*cycleYear);
         return true;
       }
     }

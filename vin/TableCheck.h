@@ -54,7 +54,8 @@ struct Finding {
     kWrongSystem,      // `key` in `section`: its VIN start `text` is of the other system
     kPrefixDisagrees,  // `key` in `section`: its VIN start `text` holds other characters at
                        // the key's own positions
-    kYearDisagrees,    // `key` in [10]: its year `text` is not one its character names
+    kYearDisagrees,    // `key` in [10]: its years `text` hold neither of the two its character
+                       // names, `number` (1980 to 2009) and 30 years later
     kNoQualifier,      // `key` in `section`, whose keys take no qualifier
     kSystemKey,        // `key` in [VIN_SYSTEM], which has only the keys 1 and 2
     kUtf8InCp932,      // a UTF-8 line in a file read as Shift-JIS

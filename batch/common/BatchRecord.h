@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "DecodeTrail.h"
 #include "PositionDecoder.h"
 #include "common/RecordWindow.h"
 
@@ -36,6 +38,10 @@ struct BatchRecord {
   std::vector<std::string> suggestions;  // corrections that would pass, for kCheckDigit
   PositionDecoder::System system = PositionDecoder::System::kCar;
   RecordWindow window;  // the fields and captions, filled only for kOk
+  // With --explain (RunOptions::explain), for kOk: the entries of the table that answered each
+  // of the fifteen fields, in the order of window.texts; `explained` says they were noted.
+  std::array<std::vector<DecodeTrail::Answer>, RecordWindow::kFields> explain;
+  bool explained = false;
 
   // True when the record has a warning: letters no VIN uses, or a dropped import mark.
   bool warns() const { return unusedLetters != 0 || scanMarkDropped; }

@@ -15,6 +15,8 @@
 // after them.
 namespace gmvin {
 
+class TableLines;
+
 // The formats of the records (output/Formats.h names them and makes their writers).
 enum class OutputFormat {
   kTsv,
@@ -33,6 +35,9 @@ struct RunOptions {
   std::optional<InputLayout::VinColumn> vinColumn;
   // Whether every sheet must have the columns of the first (one header above them all).
   bool sameColumns = false;
+  // For --explain: where the entries of the table stand; each record then says which entry
+  // answered each field (BatchRecord::explain). Nothing is noted without it.
+  const TableLines* explain = nullptr;
   // For the benchmark's floor only (gmvin-batch-floor): the fields of the first VIN of each
   // system that passes are decoded, and every later VIN of that system shows them, so that a run
   // costs what the records and the pipeline cost without the lookups.

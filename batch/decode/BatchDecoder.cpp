@@ -23,6 +23,7 @@ bool BatchDecoder::check(std::string_view line, BatchRecord& record) const {
   VinText::clean(line, record.vin);
   if (record.vin.empty()) return false;
   record.suggestions.clear();
+  record.explained = false;
   record.expected = 0;
   record.unusedLetters = 0;
   record.scanMarkDropped = VinText::isScannedLabel(record.vin);
@@ -60,7 +61,15 @@ bool BatchDecoder::check(std::string_view line, BatchRecord& record) const {
 
 void BatchDecoder::fill(BatchRecord& record) const {
   record.window.vin = record.vin;
-  PositionDecoder::fill(*Vin::from(record.vin), table_, record.window);
+  record.explained = explain_ != nullptr;
+  if (!explain_) {
+    PositionDecoder::fill(*Vin::from(record.vin), table_, record.window);
+    return;
+  }
+  DecodeTrail::fill(*Vin::from(record.vin), table_, *explain_, record.window,
+                    [&](std::string_view field, std::vector<DecodeTrail::Answer>&& answers) {
+                      record.explain[RecordWindow::indexOf(field)] = std::move(answers);
+                    });
 }
 
 bool BatchDecoder::decode(std::string_view line, BatchRecord& record) const {

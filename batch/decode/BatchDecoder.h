@@ -13,7 +13,10 @@ namespace gmvin {
 // share (a TableIndex).
 class BatchDecoder {
  public:
-  explicit BatchDecoder(const TableLookup& table) : table_(table) {}
+  // With `explain` (where the entries of `table` stand), fill() notes in each record which
+  // entries answered its fields.
+  explicit BatchDecoder(const TableLookup& table, const TableLines* explain = nullptr)
+      : table_(table), explain_(explain) {}
 
   // Judges the VIN on one line into `record` (its VIN, status, expected check character,
   // suggestions and system), reusing its storage, without filling its fields. Answers false for
@@ -28,6 +31,7 @@ class BatchDecoder {
 
  private:
   const TableLookup& table_;
+  const TableLines* explain_;
 };
 
 }  // namespace gmvin

@@ -7,8 +7,12 @@
 namespace gmvin {
 
 ChunkDecoder::ChunkDecoder(const TableLookup& table, const RecordWriter& writer, FieldCache& cache,
-                           bool fixedFields)
-    : decoder_(table), writer_(writer), cache_(cache), fixedFields_(fixedFields) {}
+                           bool fixedFields, const TableLines* explain)
+    : decoder_(table, explain),
+      writer_(writer),
+      cache_(cache),
+      fixedFields_(fixedFields),
+      explain_(explain != nullptr) {}
 
 void ChunkDecoder::fill(BatchRecord& r) {
   if (!fixedFields_) return decoder_.fill(r);
@@ -48,7 +52,7 @@ bool ChunkDecoder::decodeLine(std::string_view text, const RecordSource& source,
     r.scanMarkDropped = false;
   }
   failed = r.status != BatchRecord::Status::kOk;
-  if (failed || !writer_.splits()) {
+  if (failed || !writer_.splits() || explain_) {
     if (!failed) fill(r);
     writer_.write(r, source, out);
     return true;

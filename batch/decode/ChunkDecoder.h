@@ -23,8 +23,10 @@ class ChunkDecoder {
   // `cache` remembers records for every ChunkDecoder of a run. Both must outlive this one. With
   // `fixedFields` (RunOptions::fixedFields, the benchmark's floor) every VIN of a system shows the
   // fields of the first of that system.
+  // With `explain` (RunOptions::explain) each record says which entries answered its fields, and
+  // no record is taken from the cache.
   ChunkDecoder(const TableLookup& table, const RecordWriter& writer, FieldCache& cache,
-               bool fixedFields = false);
+               bool fixedFields = false, const TableLines* explain = nullptr);
 
   // Appends to `out` the records of the VINs in `lines` (whole records of `input` each ended by
   // LF, as ChunkReader gives them; see RecordCursor), joined by the format's separator; nothing
@@ -56,6 +58,7 @@ class ChunkDecoder {
   std::string fields_;
   std::string file_;  // the file column of the chunk's records
   const bool fixedFields_;
+  const bool explain_;
   std::size_t tried_ = 0, had_ = 0, rest_ = 0;  // of the trial of the cache, or its rest
   std::optional<RecordWindow> fixed_[2];  // with fixedFields_: of the car and the truck system
 };

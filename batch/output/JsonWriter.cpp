@@ -106,12 +106,47 @@ void JsonWriter::writeFields(const BatchRecord& r, std::string& out) const {
   }
 }
 
+void JsonWriter::writeExplain(const BatchRecord& r, std::string& out) {
+  const auto appendAnswer = [&out](const DecodeTrail::Answer& a) {
+    out += "{\"section\":";
+    appendString(a.section, out);
+    out += ",\"key\":";
+    appendString(a.key, out);
+    out += ",\"line\":";
+    out += std::to_string(a.line);
+    out += '}';
+  };
+  out += ",\"explain\":{";
+  bool first = true;
+  for (std::size_t i = 0; i < RecordWindow::kFields; ++i) {
+    const std::vector<DecodeTrail::Answer>& answers = r.explain[i];
+    if (answers.empty()) continue;
+    if (!first) out += ',';
+    first = false;
+    appendString(RecordColumns::names()[RecordColumns::kHead + 1 + i], out);
+    out += ':';
+    if (answers.size() == 1) {
+      appendAnswer(answers[0]);
+      continue;
+    }
+    out += '[';
+    for (std::size_t j = 0; j < answers.size(); ++j) {
+      if (j > 0) out += ',';
+      appendAnswer(answers[j]);
+    }
+    out += ']';
+  }
+  out += '}';
+}
+
 void JsonWriter::writeTail(const BatchRecord& r, std::string_view last, std::string& out) const {
   out += keys_[RecordColumns::kCount - 1];
-  if (r.status == BatchRecord::Status::kOk)
+  const bool ok = r.status == BatchRecord::Status::kOk;
+  if (ok)
     appendString(last, out);
   else
     out += "null";
+  if (ok && r.explained) writeExplain(r, out);
   out += '}';
   out += after_;
 }

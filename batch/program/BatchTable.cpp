@@ -9,7 +9,7 @@
 
 namespace gmvin {
 
-BatchTable BatchTable::load(const std::string& path) {
+BatchTable BatchTable::load(const std::string& path, bool withLines) {
   BatchTable loaded;
   platform::FileContents contents = platform::tryReadFile(path, DecodeTable::kMaxFileBytes);
   if (contents.missing) {
@@ -24,6 +24,7 @@ BatchTable BatchTable::load(const std::string& path) {
   }
   try {
     const DecodeTable table = DecodeTable::fromBytes(contents.bytes);
+    if (withLines) loaded.lines = std::make_unique<const TableLines>(contents.bytes);
     std::string().swap(contents.bytes);
     loaded.index = std::make_unique<const TableIndex>(table);
   } catch (const TableIndex::TooLarge&) {

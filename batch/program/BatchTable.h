@@ -4,6 +4,7 @@
 #include <string>
 
 #include "TableIndex.h"
+#include "TableLines.h"
 
 namespace gmvin {
 
@@ -13,10 +14,12 @@ struct BatchTable {
   // permission, a folder, a FIFO or device, a read error) or indexed gives no index and `error`
   // says why: "no decode table at PATH (Iniファイルがありません)" or "cannot read table PATH:
   // REASON". A table that is read but has no section, or is cut at DecodeTable::kMaxFileBytes,
-  // is used, and `warning` says so.
-  static BatchTable load(const std::string& path);
+  // is used, and `warning` says so. With `withLines`, also where its entries stand (`lines`, for
+  // --explain).
+  static BatchTable load(const std::string& path, bool withLines = false);
 
   std::unique_ptr<const TableIndex> index;
+  std::unique_ptr<const TableLines> lines;
   std::string error;
   std::string warning;
 };

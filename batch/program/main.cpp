@@ -13,6 +13,7 @@
 #include "output/Formats.h"
 #include "program/BatchPlatform.h"
 #include "program/BatchTable.h"
+#include "program/CheckTable.h"
 #include "program/OutputFile.h"
 
 namespace platform = gmvin::BatchPlatform;
@@ -43,6 +44,10 @@ constexpr const char* kUsage = N_(
     "      --header          a header line of the column names first (the default for tsv, csv)\n"
     "      --no-header       no header line\n"
     "      --table FILE      the decode table (default: gmvin.ini beside this program)\n"
+    "      --explain         with --format jsonl or json: each record says under \"explain\"\n"
+    "                        which section, key and line of the table answered each field\n"
+    "      --check-table     check the table for what an edit got wrong instead of decoding:\n"
+    "                        one finding a line, as FILE:LINE: message\n"
     "  -j, --jobs N          decode on N threads (default: every core; at most 64); the output\n"
     "                        is the same for any N\n"
     "  -h, --help            this text\n"
@@ -55,10 +60,13 @@ constexpr const char* kUsage = N_(
     "  gmvin-batch --format jsonl vins.txt | jq .model_year\n"
     "  gmvin-batch --format csv --no-header -j 4 --table my.ini big.txt > decoded.csv\n"
     "  gmvin-batch --format text --header --vin-column 2 fleet.tsv\n"
+    "  gmvin-batch --format jsonl --explain vins.txt          where each field's text came from\n"
+    "  gmvin-batch --check-table --table my.ini\n"
     "\n"
     "Exit status: 0 when every VIN passed the check, 1 when some did not, 2 on a usage error, a\n"
     "decode table that cannot be read, an input file that cannot be read, an output that cannot\n"
-    "be written or a run that had to stop, 141 when the reader of the output went away.\n"
+    "be written or a run that had to stop, 141 when the reader of the output went away. With\n"
+    "--check-table: 0 when nothing was found, 1 with findings, 2 when the table cannot be read.\n"
     "\n"
     "Messages are in Japanese when the user's language is Japanese (LANGUAGE, LC_ALL,\n"
     "LC_MESSAGES or LANG; on Windows the display language), in English otherwise; the records\n"
@@ -87,7 +95,7 @@ int usageError(const std::string& message) {
 }
 
 // The long options, and for those without a short form their codes beyond any character.
-enum : int { kFormat = 256, kExcel, kVinColumn, kHeader, kNoHeader, kTable };
+enum : int { kFormat = 256, kExcel, kVinColumn, kHeader, kNoHeader, kTable, kExplain, kCheckTable };
 constexpr option kOptions[] = {
     {"output", required_argument, nullptr, 'o'},
     {"format", required_argument, nullptr, kFormat},
@@ -96,6 +104,8 @@ constexpr option kOptions[] = {
     {"header", no_argument, nullptr, kHeader},
     {"no-header", no_argument, nullptr, kNoHeader},
     {"table", required_argument, nullptr, kTable},
+    {"explain", no_argument, nullptr, kExplain},
+    {"check-table", no_argument, nullptr, kCheckTable},
     {"jobs", required_argument, nullptr, 'j'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
@@ -107,7 +117,7 @@ struct Settings {
   BatchRun::Options options;
   std::string table, output;
   std::vector<std::string> inputs;
-  bool excel = false, formatGiven = false;
+  bool excel = false, formatGiven = false, explain = false, checkTable = false;
   int header = -1;  // -1: the format's default
 };
 
@@ -164,6 +174,12 @@ int parse(std::vector<std::string>& args, Settings& settings) {
       case kTable:
         settings.table = value;
         break;
+      case kExplain:
+        settings.explain = true;
+        break;
+      case kCheckTable:
+        settings.checkTable = true;
+        break;
       case 'j':
         if (!parseJobs(value, settings.options.jobs)) {
           return usageError(text("--jobs needs a whole number from 1 on, not '%s'", {value}));
@@ -205,6 +221,19 @@ int main(int argc, char* argv[]) {
   settings.options.jobs = std::min(platform::usableCores(), BatchRun::kMaxJobs);
   if (const int status = parse(args, settings); status >= 0) return status;
   BatchRun::Options& options = settings.options;
+  std::string tablePath = settings.table;
+  if (tablePath.empty()) tablePath = platform::programFolder() + "gmvin.ini";
+  if (settings.checkTable) {
+    if (!settings.inputs.empty()) {
+      return usageError(std::string(tr("--check-table checks the table and reads no FILE")));
+    }
+    const int status = gmvin::checkTable(tablePath, stdout, error);
+    if (ownConsole) {
+      platform::showError(std::string(tr(kPressAKey)));
+      platform::waitForKey();
+    }
+    return status;
+  }
 #ifdef GMVIN_FIXED_FIELDS  // the benchmark's floor (see RunOptions::fixedFields)
   options.fixedFields = true;
 #endif
@@ -216,19 +245,22 @@ int main(int argc, char* argv[]) {
   }
   const bool delimited = options.kind == OutputFormat::kTsv || options.kind == OutputFormat::kCsv ||
                          options.kind == OutputFormat::kExcelCsv;
+  if (settings.explain && options.kind != OutputFormat::kJsonLines &&
+      options.kind != OutputFormat::kJson) {
+    return usageError(std::string(tr("--explain needs --format jsonl or json")));
+  }
   options.header = settings.header != 0 && delimited;
   options.sameColumns = delimited;
   const bool typed = settings.inputs.empty() && platform::stdinIsTerminal();
   if (settings.inputs.empty()) settings.inputs.push_back("-");
 
-  std::string tablePath = settings.table;
-  if (tablePath.empty()) tablePath = platform::programFolder() + "gmvin.ini";
-  const gmvin::BatchTable decodeTable = gmvin::BatchTable::load(tablePath);
+  const gmvin::BatchTable decodeTable = gmvin::BatchTable::load(tablePath, settings.explain);
   if (!decodeTable.index) {
     error(decodeTable.error);
     return 2;
   }
   if (!decodeTable.warning.empty()) error(decodeTable.warning);
+  options.explain = decodeTable.lines.get();
   if (typed) {
     error(text("reading VINs typed here, one a line, until %s ('gmvin-batch --help' tells more)",
                {tr(platform::endOfInputKeys())}));
