@@ -696,7 +696,9 @@ printf '%s\\n' "${COMPREPLY[@]}"
                 f.write("[1]\n2=Canada\n")
             cases = [
                 ("gmvin-batch --format j", ["jsonl", "json"]),
-                ("gmvin-batch --ex", ["--excel"]),
+                ("gmvin-batch --exc", ["--excel"]),
+                ("gmvin-batch --ex", ["--excel", "--explain"]),
+                ("gmvin-batch --ch", ["--check-table"]),
                 ("gmvin-batch --format=c", ["csv"]),
                 ("gmvin-batch fleet.csv --vin-column ", ["VIN", "所有者 名", "備考"]),
                 # The table and the output are no inputs.
