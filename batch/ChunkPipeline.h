@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -56,7 +57,7 @@ class ChunkPipeline {
     filledOne_.wait(lock, [&] { return stopped_ || !filled_.empty() || readAll_; });
     if (stopped_ || filled_.empty()) return nullptr;
     Chunk* c = filled_.front();
-    filled_.erase(filled_.begin());
+    filled_.pop_front();
     return c;
   }
   void decoded(Chunk* c) {
@@ -103,7 +104,8 @@ class ChunkPipeline {
   std::mutex mutex_;
   std::condition_variable freed_, filledOne_, decodedOne_;  // for the reader, decoders, writer
   std::vector<Chunk> chunks_;
-  std::vector<Chunk*> free_, filled_;
+  std::vector<Chunk*> free_;
+  std::deque<Chunk*> filled_;    // in the order they were read
   std::vector<Chunk*> decoded_;  // by sequence number modulo the number of chunks
   std::size_t read_ = 0, written_ = 0;
   bool readAll_ = false, stopped_ = false;

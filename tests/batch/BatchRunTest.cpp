@@ -6,12 +6,14 @@
 
 #include <atomic>
 #include <cstdio>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "DecodeTable.h"
 #include "StringInput.h"
+#include "TableIndex.h"
 #include "Vin.h"
 #include "VinCheck.h"
 
@@ -45,9 +47,10 @@ std::function<std::unique_ptr<ByteInput>(const std::string&)> vinInput(int count
   return [lines](const std::string&) { return std::make_unique<testing::StringInput>(lines); };
 }
 
-struct Ran {  // what a run answered and showed
+struct Ran {  // what a run answered, showed and wrote
   BatchRun::Outcome outcome;
   std::vector<std::string> messages;
+  std::string out;
 };
 
 Ran runWith(const TableLookup& table, unsigned jobs, const BatchRun::Io& base,
@@ -60,6 +63,10 @@ Ran runWith(const TableLookup& table, unsigned jobs, const BatchRun::Io& base,
   BatchRun::Options options;
   options.jobs = jobs;
   run.outcome = BatchRun::run(table, options, inputs, io);
+  std::rewind(out);
+  char buffer[1 << 16];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, out)) > 0;)
+    run.out.append(buffer, got);
   std::fclose(out);
   return run;
 }
@@ -92,6 +99,53 @@ TEST(BatchRunTest, AReaderThatThrowsStopsTheRunWithItsReason) {
     ASSERT_EQ(run.messages.size(), 1u);
     EXPECT_EQ(run.messages[0],
               jobs == 1 ? "stopped: no file today" : "stopped: reading failed: no file today");
+  }
+}
+
+// The records come out in input order, byte for byte the same for any number of jobs, with the
+// shipped table on a list that mixes every kind of line: models that repeat, VINs of other
+// positions 4 to 8 and 11, random lines (some failing the check), blank lines, lines that are no
+// UTF-8. (Under scripts/test --thread, the runs of 2, 8 and 16 jobs are the ones watched.)
+TEST(BatchRunTest, EveryNumberOfJobsWritesTheSameBytes) {
+  const std::string alphabet = "0123456789ABCDEFGHJKLMNPRSTUVWXYZ";
+  const char* models[] = {"2G1FP32K0V2139565", "1GCEC14W6TZ228585", "1GCHK29U11E231511",
+                          "1GTGK13U83F214071", "3GNFK16387G115163", "W06VR52R6WR227722"};
+  std::mt19937 random(25);
+  std::string lines;
+  for (int i = 0; i < 30000; ++i) {
+    std::string vin = models[random() % std::size(models)];
+    switch (random() % 5) {
+      case 0:  // a model again, another serial
+        break;
+      case 1:
+        for (int p : {3, 4, 5, 6, 7, 10})
+          vin[p] = alphabet[random() % alphabet.size()];
+        break;
+      case 2:
+        for (char& c : vin)
+          c = alphabet[random() % alphabet.size()];
+        break;
+      case 3:
+        lines += random() % 2 ? "\n" : "\xFF\xFE not a VIN \x01\n";
+        continue;
+      default:
+        vin[2] = alphabet[random() % alphabet.size()];
+    }
+    for (int p = 11; p < 17; ++p)
+      vin[p] = static_cast<char>('0' + random() % 10);
+    vin[8] = VinCheck::expectedCheckCharacter(*Vin::from(vin));
+    if (random() % 10 == 0) vin[8] = vin[8] == '1' ? '2' : '1';
+    lines += vin + "\n";
+  }
+  const TableIndex table{DecodeTable(GMVIN_SHIPPED_TABLE)};
+  BatchRun::Io io;
+  io.open = [&lines](const std::string&) { return std::make_unique<testing::StringInput>(lines); };
+  const Ran one = runWith(table, 1, io);
+  EXPECT_GT(one.outcome.records, 20000u);
+  for (unsigned jobs : {2u, 8u, 16u}) {
+    const Ran many = runWith(table, jobs, io);
+    EXPECT_EQ(many.outcome.records, one.outcome.records) << jobs;
+    EXPECT_TRUE(many.out == one.out) << jobs << " jobs wrote other bytes";
   }
 }
 
