@@ -103,6 +103,70 @@ class CheckTable(unittest.TestCase):
         self.assertIn(f"{path}:40: この行は UTF-8 ですが、ファイルは Shift-JIS(CP932)です: "
                       "日本語が文字化けします", lines)
 
+    def test_a_hand_broken_copy_of_the_shipped_table_gets_exactly_its_findings(self):
+        # The shipped table as old Notepad saves it (Shift-JIS, CR LF), edited by hand: each edit
+        # below is a line put in before the line that `where` finds (None: at the end), with the
+        # finding it must get. What the unedited copy gets (if anything) stays, on its new lines.
+        with open(SHIPPED, encoding="utf-8") as f:
+            lines = f.read().split("\n")
+        if lines[-1] == "":
+            lines.pop()
+
+        def header(name):
+            return lines.index(f"[{name}]")
+
+        def first_entry(name):
+            return header(name) + 1 + next(i for i, line in enumerate(lines[header(name) + 1:])
+                                           if "=" in line and not line.startswith(";"))
+
+        key_8_2 = lines[first_entry("8_2")].split("=")[0]
+        edits = [  # (index of the line it goes before, text, what the message says)
+            (header("8_3"), f"{key_8_2}=a correction added at the end", "already stands"),
+            (header("45"), "[4 5]", "is [45] meant?"),
+            (header("45"), "FP=Camaro", None),  # in [4 5]: never read, said once above
+            (first_entry("3"), "I=Isuzu", "a letter no VIN has"),
+            (first_entry("6"), "Sedan 4D", "has no \"=\""),
+            (first_entry("10"), "V@199=1997", "is no model year"),
+            (first_entry("11"), "UTF8", "is in UTF-8, the file in Shift-JIS"),
+            (len(lines), "[11]", "this second one is never read"),
+            (len(lines), "B=Baltimore", None),
+        ]
+        edited, origin = [], []  # the lines of the edited copy; the index each had, or None
+        for i in range(len(lines) + 1):
+            for before, text, _ in edits:
+                if before == i:
+                    edited.append(text)
+                    origin.append(None)
+            if i < len(lines):
+                edited.append(lines[i])
+                origin.append(i)
+        data = b"".join(("; 組立工場のメモ".encode("utf-8") if line == "UTF8"
+                         else line.encode("cp932", errors="replace")) + b"\r\n" for line in edited)
+        base = b"".join(line.encode("cp932", errors="replace") + b"\r\n" for line in lines)
+        path = os.path.join(self.folder, "gmvin.ini")
+        with open(path, "wb") as f:
+            f.write(base)
+        _, before = self.findings(path)
+        number = re.compile(re.escape(path) + r":(\d+): (.+)$")
+        new_line = {i: n + 1 for n, i in enumerate(origin) if i is not None}
+        expected = {new_line[int(number.match(f).group(1)) - 1]: number.match(f).group(2)
+                    for f in before}
+        with open(path, "wb") as f:
+            f.write(data)
+        result, after = self.findings(path)
+        self.assertEqual(result.returncode, 1)
+        found = {}
+        for f in after:
+            match = number.match(f)
+            self.assertIsNotNone(match, f)
+            found[int(match.group(1))] = match.group(2)
+        for n, text in enumerate(edited, 1):
+            says = next((w for _, t, w in edits if t == text), None)
+            if origin[n - 1] is None and says:
+                self.assertIn(n, found, (n, text))
+                self.assertIn(says, found.pop(n), (n, text))
+        self.assertEqual(found, expected)
+
     def test_a_table_that_cannot_be_read_is_status_2(self):
         missing = os.path.join(self.folder, "none.ini")
         result, lines = self.findings(missing)
