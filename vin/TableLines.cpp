@@ -2,28 +2,28 @@
 
 #include <unordered_set>
 
-#include "KeyForm.h"
 #include "TableNames.h"
 #include "TableText.h"
 
 namespace gmvin {
 
-std::string TableLines::groupOf(std::string_view section, std::string_view base) {
+std::string TableLines::groupOf(std::string_view section, std::string_view base,
+                                std::string_view start) {
   // NUL stands between the names: no name of a table holds it where a lookup could ask for it.
   std::string joined;
-  joined.reserve(section.size() + 1 + base.size());
-  for (char c : section)
-    joined += TableNames::lower(c);
-  joined += '\0';
-  for (char c : base)
-    joined += TableNames::lower(c);
+  joined.reserve(section.size() + base.size() + start.size() + 2);
+  for (std::string_view part : {section, base, start}) {
+    if (!joined.empty()) joined += '\0';
+    for (char c : part)
+      joined += TableNames::lower(c);
+  }
   return joined;
 }
 
 TableLines::TableLines(std::string_view bytes) {
   const TextEncoding::Text text = TableText::decoded(std::string(bytes));
   const std::string_view utf8 = text.utf8;
-  std::unordered_set<std::string> sections;  // groupOf() of the sections seen
+  std::unordered_set<std::string> sections;  // lower-cased names of the sections seen
   std::string_view section;
   bool read = false;  // whether the lines are in the first section of its name
   std::size_t number = 0;
@@ -33,10 +33,11 @@ TableLines::TableLines(std::string_view bytes) {
                            std::string_view name, key, value;
                            if (TableText::sectionName(line, name)) {
                              section = name;
-                             read = sections.insert(groupOf(name, {})).second;
+                             read = sections.insert(groupOf(name, {}, {})).second;
                            } else if (read && TableText::entryOf(line, key, value)) {
-                             bases_[groupOf(section, KeyForm::parse(key).key.base)].push_back(
-                                 {number, std::string(key)});
+                             const KeyForm::Key parsed = KeyForm::parse(key).key;
+                             groups_[groupOf(section, parsed.base, parsed.start)].push_back(
+                                 {{number, std::string(key)}, parsed.firstYear, parsed.lastYear});
                              ++size_;
                            }
                            return true;
@@ -45,10 +46,11 @@ TableLines::TableLines(std::string_view bytes) {
 
 std::optional<TableLines::Entry> TableLines::find(std::string_view section,
                                                   std::string_view key) const {
-  const auto group = bases_.find(groupOf(section, KeyForm::parse(key).key.base));
-  if (group == bases_.end()) return std::nullopt;
-  for (const Entry& entry : group->second) {
-    if (TableNames::equalIgnoringCase(entry.key, key)) return entry;
+  const KeyForm::Key parsed = KeyForm::parse(key).key;
+  const auto group = groups_.find(groupOf(section, parsed.base, parsed.start));
+  if (group == groups_.end()) return std::nullopt;
+  for (const Read& read : group->second) {
+    if (TableNames::equalIgnoringCase(read.entry.key, key)) return read.entry;
   }
   return std::nullopt;
 }
@@ -58,23 +60,26 @@ std::optional<TableLines::Entry> TableLines::answering(std::string_view section,
                                                        std::string_view vinStart,
                                                        std::optional<int> year) const {
   if (key.empty() || key.find_first_of("@/") != std::string_view::npos) return find(section, key);
-  const auto group = bases_.find(groupOf(section, key));
-  if (group == bases_.end()) return std::nullopt;
-  const Entry* best = nullptr;
+  // Of the keys that reach the VIN, KeyForm's choice: each start the VIN begins with, then the
+  // years among the keys of that start.
+  const Read* best = nullptr;
   KeyForm::Key bestKey;
-  for (const Entry& entry : group->second) {
-    const KeyForm::Key parsed = KeyForm::parse(entry.key).key;
-    if (!TableNames::equalIgnoringCase(parsed.base, key) ||
-        !KeyForm::reaches(parsed, vinStart, year)) {
-      continue;
-    }
-    if (best == nullptr || KeyForm::preferred(parsed, bestKey)) {
-      best = &entry;
-      bestKey = parsed;
+  for (std::size_t length : KeyForm::kStartLengths) {
+    if (length > vinStart.size()) continue;
+    const std::string_view start = vinStart.substr(0, length);
+    const auto group = groups_.find(groupOf(section, key, start));
+    if (group == groups_.end()) continue;
+    for (const Read& read : group->second) {
+      const KeyForm::Key candidate{key, read.firstYear, read.lastYear, start};
+      if (!KeyForm::reaches(candidate, vinStart, year)) continue;
+      if (best == nullptr || KeyForm::preferred(candidate, bestKey)) {
+        best = &read;
+        bestKey = candidate;
+      }
     }
   }
   if (best == nullptr) return std::nullopt;
-  return *best;
+  return best->entry;
 }
 
 }  // namespace gmvin

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "KeyForm.h"
+
 namespace gmvin {
 
 // Where the entries of a decode table stand: every entry that a lookup can answer with (those of
@@ -38,10 +40,19 @@ class TableLines {
   std::size_t size() const { return size_; }
 
  private:
-  static std::string groupOf(std::string_view section, std::string_view base);
+  // An entry with the years of its key.
+  struct Read {
+    Entry entry;
+    int firstYear, lastYear;
+  };
 
-  // The entries of each base of each section (groupOf()), in the order of the file.
-  std::unordered_map<std::string, std::vector<Entry>> bases_;
+  // The name of the keys of `base` with the VIN start `start` in `section`, lower-cased.
+  static std::string groupOf(std::string_view section, std::string_view base,
+                             std::string_view start);
+
+  // The entries of each base and start of each section (groupOf()), in the order of the file:
+  // a lookup reads only those of the VIN's own starts.
+  std::unordered_map<std::string, std::vector<Read>> groups_;
   std::size_t size_ = 0;
 };
 
