@@ -24,10 +24,12 @@ QMargins marginsOf(const QWidget* w) {
 }
 
 // What the window manager adds around a window's client area, as it does for the program's
-// windows already shown (none shown yet: nothing).
-QMargins frameMargins() {
+// other windows already shown and framed (none: nothing). Not `box`'s own, which it has not
+// framed yet.
+QMargins frameMargins(const QWidget* box) {
   for (const QWidget* w : QApplication::topLevelWidgets()) {
-    if (w->isVisible() && !w->isMinimized()) return marginsOf(w);
+    if (w == box || !w->isVisible() || w->isMinimized()) continue;
+    if (const QMargins margins = marginsOf(w); !margins.isNull()) return margins;
   }
   return {};
 }
@@ -57,11 +59,14 @@ void CentredMessageBox::showEvent(QShowEvent* event) {
   // Placed before the box is mapped, with the frame the program's other windows have; once the
   // window manager has framed and activated the box, its own frame corrects the place by a pixel
   // or two.
-  centre(frameMargins());
+  centre(frameMargins(this));
 }
 
 bool CentredMessageBox::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate && !placedByOwnFrame_) {
+  // Once the window manager has framed the box (Qt learns the frame with the activation, or with
+  // the move that framing makes where the box is not activated at once: a busy machine).
+  const QEvent::Type type = event->type();
+  if ((type == QEvent::WindowActivate || type == QEvent::Move) && !placedByOwnFrame_) {
     const QMargins own = marginsOf(this);
     if (!own.isNull()) {
       centre(own);
