@@ -43,7 +43,8 @@ constexpr SystemSections kCar = {
     fields::kCar45,
     fields::kCar6,
     fields::kCar7,
-    {"6", Keys::kPositions, Systems::kCar, 6, 1},
+    // GM's cars before 1987 carry their body style number in positions 6 and 7 together.
+    {"6", Keys::kPositions, Systems::kCar, 6, 2, 1},
     {"7", Keys::kPositions, Systems::kCar, 7, 1},
     {car8("8_1"), car8("8_2"), car8("8_3"), car8("8_4"), car8("8_6")},
 };
@@ -96,7 +97,12 @@ void fill(const Vin& vin, const TableLookup& table, VinWindow& window) {
   const bool car = systemOf(vin) == System::kCar;
   const KeyContext context(vin, table);
   const auto look = [&](const Section& section) {
-    return context.lookup(table, section.name, vin.positions(section.position, section.count));
+    std::optional<std::string> value =
+        context.find(table, section.name, vin.positions(section.position, section.count));
+    if (!value && section.shorterCount > 0) {
+      value = context.find(table, section.name, vin.positions(section.position, section.shorterCount));
+    }
+    return value ? std::move(*value) : std::string(TableLookup::kUnknown);
   };
 
   window.setFieldText(fields::kCountry, look(kCountry));

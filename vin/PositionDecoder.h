@@ -39,6 +39,8 @@ struct Section {
   Systems systems;
   int position = 0;
   int count = 0;
+  // Where no key of `count` characters reaches the VIN, a key of this many is asked for (0: none).
+  int shorterCount = 0;
 };
 
 // Every section fill() reads, each once.
@@ -52,7 +54,9 @@ void decode(const Vin& vin, const std::string& executablePath, VinWindow& window
 // Sets, in this order: country, manufacturer, make, VIN system; the "Label_45" caption and its
 // field, the "Label_6" caption and its field, the "Label_7" caption and its field; the five
 // engine fields; model year, assembly plant; and positions 12 to 17 unlooked-up. In the truck
-// system "Label_45C" is three lookups joined by single LF characters, set once. Every lookup keyed
+// system "Label_45C" is three lookups joined by single LF characters, set once; in the car system
+// "Label_6C" is the key of positions 6 and 7 where one reaches the VIN, else of position 6 (GM's
+// body style number before 1987). Every lookup keyed
 // by VIN characters (all but "VIN_SYSTEM") takes the most specific key for the VIN's model year,
 // maker and line (see KeyContext); a table without such keys answers its plain lookups.
 void fill(const Vin& vin, const TableLookup& table, VinWindow& window);

@@ -323,7 +323,8 @@ class Checker {
     }
     const std::string_view base = key.substr(0, qualifier);
     if (badCharacter(base, f)) return true;
-    if (base.size() != static_cast<std::size_t>(section_->count)) {
+    if (base.size() != static_cast<std::size_t>(section_->count) &&
+        base.size() != static_cast<std::size_t>(section_->shorterCount)) {
       f.kind = Kind::kKeyLength;
       f.number = static_cast<std::size_t>(section_->count);
       return true;
@@ -393,7 +394,7 @@ class Checker {
         f.kind = Kind::kWrongSystem;
         return true;
       }
-      for (int i = 0; i < section_->count; ++i) {
+      for (int i = 0; i < static_cast<int>(base.size()); ++i) {
         const std::size_t at = static_cast<std::size_t>(section_->position - 1 + i);
         if (at < start.size() &&
             TableNames::lower(start[at]) != TableNames::lower(base[static_cast<std::size_t>(i)])) {

@@ -100,6 +100,8 @@ const char kSpanTable[] =
     "R@1987-1991/1GN=R Conventional\n"
     "[8B_1]\nR@1995-2003/4KD=7.2 L (1995-2003)\nR@2020-2029/4KD=6.6 L (2020-29)\n"
     "R@1999-2029/4KB=one span for both\n"
+    "[6]\n8=4-door station wagon\n87@1981-1986=Coupe (GM body style 87)\n"
+    "[6B]\n8=8\n87@1981-1986=never asked for a truck\n"
     "[BOTH_YEARS]\n4KD=GMC medium duty\n4KB=GMC medium duty\n";
 
 const Case kSpanCases[] = {
@@ -113,6 +115,11 @@ const Case kSpanCases[] = {
     {"1GNKR13K2MJ100000", "Label_45C", "不明\n不明\nR Conventional"},
     {"4KDC4B1R0XJ801234", "Label_8_1C", "7.2 L (1995-2003) / 6.6 L (2020-29)"},  // both years
     {"4KBC4B1R0XJ801234", "Label_8_1C", "one span for both"},
+    // A car's positions 6 and 7 together where a key of both reaches the VIN, else position 6.
+    {"1G1AP87H2CL100000", "Label_6C", "Coupe (GM body style 87)"},
+    {"1G1AP87H2HL100000", "Label_6C", "4-door station wagon"},  // 1987: the span ends before
+    {"1G1AP81H2CL100000", "Label_6C", "4-door station wagon"},
+    {"1GCAP87H2CL100000", "Label_6C", "8"},  // a truck: position 6 alone, in [6B]
 };
 
 TEST(PositionDecoderTest, KeysAnswerTheYearsTheyAreWrittenForOnly) {
