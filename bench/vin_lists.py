@@ -38,7 +38,8 @@ def read_extract(path):
         for line in f:
             if line.startswith("#") or not line.strip():
                 continue
-            group, key, year, wmi, _p4, _p5, value = line.rstrip("\n").split("\t")[:7]
+            fields = line.rstrip("\n").split("\t")
+            group, key, year, wmi, value = *fields[:4], fields[-2]
             rows[group, int(year), wmi].append((key, value))
     return rows
 

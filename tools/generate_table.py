@@ -8,12 +8,13 @@ gm-facts.ini (our own facts where vPIC has little or nothing). Same inputs, same
 byte.
 
 Every fact of vPIC holds for a VIN character in a context: a model year, a maker (VIN positions 1
-to 3) and, where vPIC's pattern fixes them, positions 4 and 5. For each key the table gets the
-fewest entries that answer every context as the facts do, given how a lookup takes the most
-specific key (KEY@YEAR/PREFIX, then KEY@YEAR, KEY/PREFIX, KEY; a longer prefix first): the plain
-key for what most contexts share, and qualified keys only where a year or a maker means
-something else. Where even the context has several meanings they are joined by " / ", the most
-common first.
+to 3) and, where vPIC's pattern fixes them, positions 4 to 7. For each key the table gets few
+entries that answer every context as the facts do, given how a lookup takes a key (vin/KeyForm.h:
+one with years over one without, the longer start of the VIN first, then the shorter span of
+years): an entry for the years and VIN start that most contexts share, and more specific ones
+only where a year or a VIN start means something else. Every entry made from vPIC names the
+years it holds for, so that no text answers a model year it was not true for. Where even the
+context has several meanings they are joined by " / ", the most common first.
 """
 import argparse
 import collections
@@ -124,29 +125,41 @@ def render(table, facts):
 
 
 def read_vpic(path):
-    """The rows of vpic-gm.tsv by group: (key, year, wmi, p4, p5, value, weight)."""
+    """The rows of vpic-gm.tsv by group: (key, year, wmi, (p4, p5, p6, p7), value, weight); rows
+    of positions 4 and 5 only have "*" for 6 and 7."""
     rows = collections.defaultdict(list)
     with open(path, encoding="utf-8") as f:
         for line in f:
             if line.startswith("#"):
                 continue
-            group, key, year, wmi, p4, p5, value, weight = line.rstrip("\n").split("\t")
-            rows[group].append((key, int(year), wmi, p4, p5, value, int(weight)))
+            fields = line.rstrip("\n").split("\t")
+            group, key, year, wmi, *ctx, value, weight = fields
+            ctx = tuple(ctx) + ("*",) * (4 - len(ctx))
+            rows[group].append((key, int(year), wmi, ctx, value, int(weight)))
     return rows
 
 
-class Context(collections.namedtuple("Context", "year wmi p4 p5")):
-    """Where a fact holds: a model year, a maker and positions 4 and 5 ("*" where any)."""
+class Context(collections.namedtuple("Context", "year wmi p4 p5 p6 p7", defaults=("*",) * 4)):
+    """Where a fact holds: a model year, a maker and positions 4 to 7 ("*" where any)."""
+
+    def start(self, length):
+        """The VIN start of `length` characters (0, or 3 to 7) that this context fixes, or None
+        where it fixes fewer."""
+        if length == 0:
+            return ""
+        text = self.wmi
+        for c in (self.p4, self.p5, self.p6, self.p7)[:length - 3]:
+            if c == "*":
+                return None
+            text += c
+        return text
 
     def prefixes(self):
-        """The prefixes of a lookup that reach this context, longest first."""
-        out = []
-        if self.p4 != "*" and self.p5 != "*":
-            out.append(self.wmi + self.p4 + self.p5)
-        if self.p4 != "*":
-            out.append(self.wmi + self.p4)
-        out.append(self.wmi)
-        return out
+        """The VIN starts of a lookup that reach this context, longest first (not the empty one)."""
+        return [p for p in (self.start(n) for n in (7, 6, 5, 4, 3)) if p]
+
+    def longest(self):
+        return len(self.prefixes()[0])
 
 
 def joined(meanings):
@@ -158,44 +171,71 @@ def joined(meanings):
     return " / ".join(texts) if texts else UNKNOWN
 
 
-# The levels of qualified keys, from the least specific to the most: (with a year, prefix length).
-LEVELS = [(False, 0), (False, 3), (False, 4), (False, 5), (True, 0), (True, 3), (True, 4), (True, 5)]
+# The lengths of the VIN start a key may name, the least specific first (vin/KeyForm.h).
+START_LENGTHS = (0, 3, 4, 5, 6, 7)
+# The levels of keys, from the least preferred to the most: for each length of the VIN start, the
+# span of the years of all the contexts that the start reaches, then each year alone.
+LEVELS = [(kind, length) for length in START_LENGTHS for kind in ("span", "year")]
+FIRST_YEAR, LAST_YEAR = 1981, 2027
+# The first model year of GM's layout of 1987 on: before it, a car's position 4 is its restraint
+# system and positions 6 and 7 its body style.
+EARLY_LAYOUT_END = 1987
 
 
 def qualifier(context, level):
-    """The (year, prefix) of the key at `level` that a lookup for `context` tries, or None where
-    the level does not reach it (a prefix longer than the positions the context fixes)."""
-    with_year, length = level
-    fixed = {0: "", 3: context.wmi}
-    if context.p4 != "*":
-        fixed[4] = context.wmi + context.p4
-        if context.p5 != "*":
-            fixed[5] = fixed[4] + context.p5
-    if length not in fixed:
+    """The group of contexts at `level` that `context` belongs to, or None where the level does
+    not reach it (a start longer than the positions the context fixes)."""
+    kind, length = level
+    start = context.start(length)
+    if start is None:
         return None
-    return (context.year if with_year else None, fixed[length])
+    return (context.year, start) if kind == "year" else (None, start)
+
+
+def lookup(entries, context):
+    """What a lookup answers for a context from entries {((first, last) or None, start): text}:
+    of those whose years hold the context's year and whose start begins the VIN, one with years
+    before one without, then the longer start, then the shorter span (vin/KeyForm.h)."""
+    best, rank = UNKNOWN, None
+    starts = set(context.prefixes()) | {""}
+    for (years, start), text in entries.items():
+        if start not in starts or (years and not years[0] <= context.year <= years[1]):
+            continue
+        r = (years is not None, len(start), -(years[1] - years[0]) if years else 0)
+        if rank is None or r > rank:
+            best, rank = text, r
+    return best
 
 
 def compress(points):
-    """The entries of one key: {(year or None, prefix): text} such that a lookup, taking the most
-    specific entry that reaches a context, gives each context of `points` ({Context: (text,
-    weight)}) its own text. Levels are filled from the least specific up. A group of contexts
-    that one entry of a level reaches gets that entry where it answers more weight right than
-    the entries below it do, or where a context of the group has no more specific level left
-    (its model year and the longest prefix it fixes): then its text."""
+    """The entries of one key: {((first, last) or None, start): text} such that a lookup (see
+    lookup()) gives each context of `points` ({Context: (text, weight)}) its own text. Levels are
+    filled from the least preferred up. A group of contexts that one entry of a level reaches gets
+    that entry where it answers more weight right than the entries below it do, or where a
+    context of the group has no more specific level left (its model year and the longest start it
+    fixes): then its text. Runs of years of one start and text become one span at the end."""
     texts = {text for text, _ in points.values()}
+    years = [c.year for c in points]
     if len(texts) == 1:
         text = next(iter(texts))
-        return {} if text == UNKNOWN else {(None, ""): text}
+        if text == UNKNOWN:
+            return {}
+        if (min(years), max(years)) == (FIRST_YEAR, LAST_YEAR):
+            return {(None, ""): text}
+        runs = year_runs({(None, ""): list(points)})
+        return {((min(c.year for c in cs), max(c.year for c in cs)), ""): text
+                for cs in runs.values()}
     entries = {}
     answer = {c: UNKNOWN for c in points}  # what a lookup gives each context so far
-    last = {c: (True, len(c.prefixes()[0])) for c in points}  # the most specific level of each
+    last = {c: ("year", c.longest()) for c in points}  # the most specific level of each
     for index, level in enumerate(LEVELS):
         groups = collections.defaultdict(list)
         for c in points:
             q = qualifier(c, level)
             if q is not None:
                 groups[q].append(c)
+        if level[0] == "span":
+            groups = year_runs(groups)
         for q in sorted(groups, key=lambda q: (q[0] or 0, q[1])):
             contexts = groups[q]
             final = [c for c in contexts if last[c] == level]
@@ -209,22 +249,91 @@ def compress(points):
                     weights[points[c][0]] += points[c][1]
                 text, best = min(weights.items(), key=lambda tw: (-tw[1], tw[0]))
                 if index == 0 and text == UNKNOWN:
-                    continue  # a missing plain key answers UNKNOWN already
+                    continue  # a missing key answers UNKNOWN already
                 if best <= sum(points[c][1] for c in contexts if answer[c] == points[c][0]):
                     continue
-            entries[q] = text
+            year, start = q
+            span = (year, year) if year and year > 0 else (min(c.year for c in contexts),
+                                              max(c.year for c in contexts))
+            entries[(span, start)] = text
             for c in contexts:
                 answer[c] = text
-    return entries
+    return spans(entries)
 
 
-def key_text(key, year, prefix):
-    return key + (f"@{year}" if year else "") + (f"/{prefix}" if prefix else "")
+def year_runs(groups):
+    """Groups of one start split into runs of consecutive model years, each keyed by its first
+    year: a span never bridges years that no context of its start has."""
+    out = {}
+    for (_, start), contexts in groups.items():
+        years = sorted({c.year for c in contexts})
+        first = previous = years[0]
+        runs = {}
+        for year in years:
+            if year > previous + 1:
+                first = year
+            runs[year] = first
+            previous = year
+        for c in contexts:
+            out.setdefault((-runs[c.year], start), []).append(c)
+    return out
+
+
+def spans(entries):
+    """The entries with each run of single years of one start and one text as one span: a run of
+    consecutive years, each with its own entry, answers the same as the span of them."""
+    out = {k: v for k, v in entries.items() if k[0][0] != k[0][1]}
+    singles = collections.defaultdict(dict)
+    for ((first, last), start), text in entries.items():
+        if first == last:
+            singles[start][first] = text
+    for start, by_year in singles.items():
+        run = []
+        for year in sorted(by_year) + [None]:
+            if run and (year is None or year != run[-1] + 1 or by_year[year] != by_year[run[0]]):
+                out[((run[0], run[-1]), start)] = by_year[run[0]]
+                run = []
+            if year is not None:
+                run.append(year)
+    return out
+
+
+def key_text(key, years, start):
+    if years and years[0] != years[1]:
+        key += f"@{years[0]}-{years[1]}"
+    elif years:
+        key += f"@{years[0]}"
+    return key + (f"/{start}" if start else "")
 
 
 def write_entries(table_section, key, entries):
-    for (year, prefix), text in sorted(entries.items(), key=lambda e: (e[0][0] or 0, e[0][1])):
-        table_section.append((key_text(key, year, prefix), text))
+    def order(entry):
+        (years, start), _ = entry
+        return (len(start), start, years or (0, 0))
+    for (years, start), text in sorted(entries.items(), key=order):
+        table_section.append((key_text(key, years, start), text))
+
+
+# The VIN positions that the key of a section is, where they lie within the start of the VIN that
+# a key may name (positions 4 to 7).
+KEY_POSITIONS = {"45": (4, 5), "4_1": (4,), "4_2": (4,), "5": (5,), "6": (6,), "6B": (6,),
+                 "7": (7,), "7B": (7,)}
+
+
+def keyed_context(section, key, context):
+    """The context of a fact of `key` in `section` with the key's own characters in it (its
+    positions hold them in every VIN it answers), or None where the context holds others."""
+    positions = KEY_POSITIONS.get(section)
+    if section == "6" and len(key) == 2:
+        positions = (6, 7)
+    ctx = [context.p4, context.p5, context.p6, context.p7]
+    for position, c in zip(positions or (), key):
+        have = ctx[position - 4]
+        if have not in ("*", c):
+            return None
+        if have == "*" and any(x != "*" for x in ctx[position - 3:]):
+            ctx[position - 4] = c  # a start that names later positions names this one too
+    return Context(context.year, context.wmi, *ctx)
 
 
 class Facts:
@@ -235,7 +344,9 @@ class Facts:
             lambda: collections.defaultdict(lambda: collections.defaultdict(collections.Counter)))
 
     def add(self, section, key, context, text, weight):
-        self.data[section][key][context][text or UNKNOWN] += weight
+        context = keyed_context(section, key, context)
+        if context is not None:
+            self.data[section][key][context][text or UNKNOWN] += weight
 
     def points(self, section, key):
         return {c: (joined(m), sum(m.values())) for c, m in self.data[section][key].items()}
@@ -272,9 +383,9 @@ def corrected_engines(rows, group, facts):
     for fact, value in facts.get("engine corrections", []):
         g, key, year, wmi = fact.split()
         if g == group:
-            corrections[(key, int(year), wmi)] = value + ";" * (7 - value.count(";"))
+            corrections[(key, int(year), wmi)] = value + ";" * (9 - value.count(";"))
     out = [r for r in rows if (r[0], r[1], r[2]) not in corrections]
-    out += [(key, year, wmi, "*", "*", value, 1000)
+    out += [(key, year, wmi, ("*",) * 4, value, 1000)
             for (key, year, wmi), value in sorted(corrections.items())]
     return out
 
@@ -287,8 +398,10 @@ def engine_facts(out, rows, group, facts):
     sources = dict(facts["engine source"])
     suffix = "" if group == "8" else "B"
     by_key_year = collections.defaultdict(list)
-    for key, year, wmi, p4, p5, value, weight in rows:
-        by_key_year[(key, year)].append((Context(year, wmi, p4, p5), value.split(";"), weight))
+    for key, year, wmi, ctx, value, weight in rows:
+        fields = value.split(";")
+        fields += [""] * (10 - len(fields))  # rows written before the electric facts
+        by_key_year[(key, year)].append((Context(year, wmi, *ctx), fields, weight))
     for (key, year), engines in sorted(by_key_year.items()):
         # An RPO code that vPIC gives for one pattern holds for its twins of the same size,
         # unless our facts name the code for that size and year.
@@ -297,8 +410,16 @@ def engine_facts(out, rows, group, facts):
             first = model.split(" ")[0]
             if re.fullmatch(r"L[A-Z0-9]{2}", first) and litres:
                 known[(f"{float(litres):.1f}", cyl)].add(first)
-        for context, (model, litres, cyl, layout, fueltype, turbo, maker, delivery), weight \
-                in engines:
+        for context, (model, litres, cyl, layout, fueltype, turbo, maker, delivery, drive_unit,
+                      electrification), weight in engines:
+            if fueltype == "Electric" and not litres:
+                # A battery-electric vehicle: position 8 names its drive, not an engine.
+                drive = f", {drive_unit.lower()}" if drive_unit else ""
+                texts = [ELECTRIC["rpo"].format(drive=drive), ELECTRIC["litres"],
+                         ELECTRIC["cylinders"], ELECTRIC["fuel"].format(drive=drive), ""]
+                for n, text in zip((1, 2, 3, 4, 6), texts):
+                    out.add(f"8{suffix}_{n}", key, context, text, weight)
+                continue
             litres = f"{float(litres):.1f}" if litres else ""
             first = model.split(" ")[0]
             rpo = first if re.fullmatch(r"L[A-Z0-9]{2}", first) else ""
@@ -319,10 +440,17 @@ def engine_facts(out, rows, group, facts):
                 fuel_text = ""
             if fuel_text and turbo == "Yes" and "turbo" not in fuel_text:
                 fuel_text += ", turbocharged"
+            if fuel_text and "HEV" in electrification:
+                fuel_text += ", hybrid (" + electrification.split(" (")[0] + ")"
             texts = [rpo, f"{litres} L" if litres else "", cylinders_text(cyl, layout), fuel_text,
                      sources.get(maker, "")]
             for n, text in zip((1, 2, 3, 4, 6), texts):
                 out.add(f"8{suffix}_{n}", key, context, text, weight)
+
+
+# The engine fields of a battery-electric vehicle: no litres and no cylinders.
+ELECTRIC = {"rpo": "None (electric{drive})", "litres": "None (electric motor)",
+            "cylinders": "None (electric motor)", "fuel": "Battery electric{drive}"}
 
 
 def short_body(name):
@@ -381,7 +509,7 @@ def build(vpic, facts):
     # The makers and years of each system, for the hand-written texts of the earlier layout.
     maker_years = {True: set(), False: set()}
     for rows in vpic.values():
-        for key, year, wmi, p4, p5, value, weight in rows:
+        for key, year, wmi, ctx, value, weight in rows:
             maker_years[wmi[2] in "12345678"].add((year, wmi))
 
     def add_expanded(section, key, context, text, weight):
@@ -389,77 +517,131 @@ def build(vpic, facts):
         for k in keys:
             out.add(section, k, context, text, weight / len(keys))
 
-    def hand_points(section, car, last_year):
-        """Our text of each key of `section` for every maker and year of the earlier layout, for
-        the contexts where vPIC says nothing: it weighs next to nothing beside vPIC's."""
+    def hand_points(section, car, years, texts=None):
+        """Our text of each key of `section` (or of `texts`) for every maker of the system and year
+        of `years`, for the contexts where vPIC says nothing: it weighs next to nothing beside
+        vPIC's."""
         for year, wmi in maker_years[car]:
-            if year <= last_year:
-                for key, text in hand[section].items():
-                    out.add(section, key, Context(year, wmi, "*", "*"), text, 1)
+            if years[0] <= year <= years[1]:
+                for key, text in (texts or hand[section]).items():
+                    out.add(section, key, Context(year, wmi), text, 1)
 
-    for key, year, wmi, p4, p5, value, weight in vpic["3"]:
+    for key, year, wmi, ctx, value, weight in vpic["3"]:
         wording = hand["3"].get(key, "")
         text = wording if wording.startswith(value) else value
-        out.add("3", key, Context(year, wmi, p4, p5), text, weight)
-    for key, year, wmi, p4, p5, value, weight in vpic["45"]:
+        out.add("3", key, Context(year, wmi, *ctx), text, weight)
+    names = dict(facts.get("model names", []))
+    for key, year, wmi, ctx, value, weight in vpic["45"]:
         make, model, series = value.split(";")
-        add_expanded("45", key, Context(year, wmi, p4, p5), model_text(make, model, series), weight)
-    for key, year, wmi, p4, p5, value, weight in vpic["5"]:
+        model = names.get(model, model)
+        add_expanded("45", key, Context(year, wmi, *ctx), model_text(make, model, series), weight)
+    for key, year, wmi, ctx, value, weight in vpic["5"]:
         make, model, drive = value.split(";")
+        model = names.get(model, model)
         text = model_text(make, model)
         chassis = hand["5"].get(key) if year < LATER_LAYOUT else drive_text(drive)
-        out.add("5", key, Context(year, wmi, p4, p5), f"{text}, {chassis}" if chassis else text,
+        out.add("5", key, Context(year, wmi, *ctx), f"{text}, {chassis}" if chassis else text,
                 weight)
-    for key, year, wmi, p4, p5, value, weight in vpic["6"]:
-        if year >= LATER_LAYOUT:
+    for key, year, wmi, ctx, value, weight in vpic["6"]:
+        # Before 2010 our texts of GM's body styles, vPIC's where we have none.
+        if year >= LATER_LAYOUT or (year >= EARLY_LAYOUT_END and key not in hand["6"]):
             body, doors = value.split(";")
             text = short_body(body) + (f", {doors}-door" if doors else "")
-            add_expanded("6", key, Context(year, wmi, p4, p5), text, weight)
-    hand_points("6", True, LATER_LAYOUT - 1)
-    for key, year, wmi, p4, p5, value, weight in vpic["7"]:
+            add_expanded("6", key, Context(year, wmi, *ctx), text, weight)
+    # Before 1987 GM wrote a car's body style in positions 6 and 7 together (its body style
+    # number): keys of both characters, which the decoder asks for before position 6 alone.
+    for key, year, wmi, ctx, value, weight in vpic["67"]:
+        if year < EARLY_LAYOUT_END:
+            body, doors = value.split(";")
+            text = short_body(body) + (f", {doors}-door" if doors else "")
+            # A body class of position 6 or 7 alone (GM's trucks of the car system) holds for
+            # every digit of the other.
+            keys = [k for k in expanded_keys(key, LATER_LAYOUT, []) if k.isdigit()]
+            for k in keys:
+                style = f" (GM body style {k})" if key.isdigit() else ""
+                out.add("6", k, Context(year, wmi, *ctx), text + style, weight / len(keys))
+    hand_points("6", True, (EARLY_LAYOUT_END, LATER_LAYOUT - 1))
+    for key, year, wmi, ctx, value, weight in vpic["7"]:
         if year >= LATER_LAYOUT:
-            add_expanded("7", key, Context(year, wmi, p4, p5), value, weight)
-    hand_points("7", True, LATER_LAYOUT - 1)
-    for key, year, wmi, p4, p5, value, weight in vpic["6B"]:
+            add_expanded("7", key, Context(year, wmi, *ctx), value, weight)
+    hand_points("7", True, (EARLY_LAYOUT_END, LATER_LAYOUT - 1))
+    # No restraint code before 1987: position 7 is the second character of the body style.
+    none = dict(facts.get("restraint before 1987", [])).get("text", UNKNOWN)
+    early_none = {str(d): none for d in range(10)}
+    hand_points("7", True, (0, EARLY_LAYOUT_END - 1), early_none)
+    for key, year, wmi, ctx, value, weight in vpic["6B"]:
         series, body, cab = value.split(";")
         text = series
         if year >= LATER_LAYOUT and body:
             text = f"{series}, {short_body(body)}" if series else short_body(body)
         if text:
-            add_expanded("6B", key, Context(year, wmi, p4, p5), text, weight)
-    for key, year, wmi, p4, p5, value, weight in vpic["7B"]:
+            add_expanded("6B", key, Context(year, wmi, *ctx), text, weight)
+    for key, year, wmi, ctx, value, weight in vpic["7B"]:
         if year < LATER_LAYOUT:
             body, cab = value.split(";")
             for k in expanded_keys(key, year, []):
                 if k.isdigit():
                     cab_text = hand["7B"].get(k)
                     text = f"{short_body(body)}, {cab_text}" if cab_text else short_body(body)
-                    out.add("7B", k, Context(year, wmi, p4, p5), text, weight)
-    for key, year, wmi, p4, p5, value, weight in vpic["7B7"]:
+                    out.add("7B", k, Context(year, wmi, *ctx), text, weight)
+    for key, year, wmi, ctx, value, weight in vpic["7B7"]:
         if year >= LATER_LAYOUT:
-            add_expanded("7B", key, Context(year, wmi, p4, p5), value, weight)
-    hand_points("7B", False, LATER_LAYOUT - 1)
+            add_expanded("7B", key, Context(year, wmi, *ctx), value, weight)
+    hand_points("7B", False, (0, LATER_LAYOUT - 1))
     engine_facts(out, vpic["8"], "8", facts)
     engine_facts(out, vpic["8B"], "8B", facts)
-    for key, year, wmi, p4, p5, value, weight in vpic["4"]:
-        out.add("4_1", key, Context(year, wmi, p4, p5), gvwr_text(value), weight)
-    for key, year, wmi, p4, p5, value, weight in vpic["4B"]:
-        out.add("4_2", key, Context(year, wmi, p4, p5), value, weight)
-    for key, year, wmi, p4, p5, value, weight in vpic["11"]:
-        out.add("11", key, Context(year, wmi, p4, p5), plant_text(value, facts), weight)
+    for key, year, wmi, ctx, value, weight in vpic["4"]:
+        out.add("4_1", key, Context(year, wmi, *ctx), gvwr_text(value), weight)
+    for key, year, wmi, ctx, value, weight in vpic["4B"]:
+        out.add("4_2", key, Context(year, wmi, *ctx), value, weight)
+    for key, year, wmi, ctx, value, weight in vpic["11"]:
+        out.add("11", key, Context(year, wmi, *ctx), plant_text(value, facts), weight)
 
     for section in SECTIONS:
         if section == "10":
-            table[section] = year_entries(hand[section])
+            table[section] = year_entries(hand[section]) + single_years(vpic, hand["BOTH_YEARS"])
             continue
         keys = sorted(set(out.data[section]) | set(hand[section]))
         for key in keys:
+            if "*" in key:
+                continue  # vPIC's "any character" where no character holds: no VIN has it
             points = out.points(section, key)
             entries = compress(points) if points else {}
             if not points and key in hand[section]:
                 entries = {(None, ""): hand[section][key]}
             write_entries(table[section], key, entries)
     return table
+
+
+def single_years(vpic, both_years):
+    """[10] for the VINs whose position 7 does not tell the model year (the starts of
+    [BOTH_YEARS]): for each character of position 10, the one year of a VIN start (four to seven
+    characters, the shortest that tells) that vPIC knows in one of its two years only. Where the
+    later year is past the table's years, the earlier holds for the whole maker."""
+    seen = collections.defaultdict(set)  # (wmi, year) -> starts of 4 to 7 characters
+    for rows in vpic.values():
+        for key, year, wmi, ctx, value, weight in rows:
+            if any(wmi.startswith(b) or b.startswith(wmi) for b in both_years):
+                c = Context(year, wmi, *ctx)
+                seen[(wmi, year)].update(p for p in c.prefixes() if len(p) > 3)
+                seen[(wmi, year)].add(wmi)
+    entries = []
+    for wmi in sorted({w for w, _ in seen}):
+        for character in vin_rules.YEAR_CHARACTERS:
+            early, late = vin_rules.years_of(character)
+            if late > LAST_YEAR:
+                if (wmi, early) in seen:
+                    entries.append((f"{character}@{early}/{wmi}", str(early)))
+                continue
+            for year, other in ((early, late), (late, early)):
+                told = []
+                for start in sorted(seen.get((wmi, year), ()), key=lambda p: (len(p), p)):
+                    if len(start) == 3 or any(start.startswith(t) for t in told):
+                        continue
+                    if not any(p.startswith(start) for p in seen.get((wmi, other), ())):
+                        told.append(start)
+                entries += [(f"{character}@{year}/{start}", str(year)) for start in told]
+    return entries
 
 
 def year_entries(texts):

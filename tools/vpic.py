@@ -18,18 +18,26 @@ import tempfile
 import vin_rules
 
 GM = "GENERAL MOTORS LLC"
-# GM's vehicles built under the identifiers of other makers: Chevrolet and GMC W-series and LCF
-# trucks by Isuzu (J8B, J8D), the Cadillac Catera by Opel (W06).
-OTHER_MAKERS_WMIS = ("J8B", "J8D", "W06")
+# GM's makes: every identifier whose vehicles vPIC gives one of them is read, GM's own and those
+# of its partners (NUMMI, CAMI, Opel, GM Korea, Holden, Isuzu, Suzuki, Navistar and the like).
+GM_MAKES = ("Chevrolet", "GMC", "Pontiac", "Oldsmobile", "Buick", "Cadillac", "Saturn", "Hummer",
+            "Geo", "BrightDrop", "Asuna")
+# GM's own identifiers of vehicles built by partners or overseas: NUMMI, CAMI, GM Korea (Daewoo),
+# Holden, Opel, Isuzu and Suzuki; the measure counts them apart, with the identifiers of other
+# makers that carry a GM make.
+GM_PARTNER_WMIS = ("1Y1", "5Y2", "2C0", "2C1", "2CC", "2CK", "2CN", "2CT", "KL1", "KL2", "KL4",
+                   "KL7", "KL8", "6G1", "6G2", "6G3", "W04", "W06", "W08", "W0V", "JG1", "JG2",
+                   "JGC", "JGT", "J81", "J87", "J8B", "J8C", "J8D", "J8T", "J8Z", "JAL")
 # The identifiers of GM's medium-duty trucks over 10,000 lbs., whose position 7 does not tell the
 # model year's cycle (vPIC never fixes it for them).
-BOTH_YEARS_WMIS = ("4GT", "4KB", "4KD", "4KL", "J8B", "J8D")
+BOTH_YEARS_WMIS = ("4GT", "4KB", "4KD", "4KL", "J8B", "J8D", "J8Z", "JAL", "1HA", "1HT", "1HV",
+                   "7GZ", "5WE", "4VZ", "54D")
 
 ELEMENTS = {
     "Model": 28, "Series": 34, "Trim": 38, "BodyClass": 5, "Cab": 4, "Doors": 14, "Drive": 15,
     "Cylinders": 9, "Litres": 13, "EngineModel": 18, "Layout": 64, "Fuel": 24, "FuelDelivery": 67,
     "Turbo": 135, "EngineMaker": 146, "Gvwr": 25, "Brake": 42, "PlantCity": 31, "PlantState": 77,
-    "PlantCountry": 75, "Restraint": 121,
+    "PlantCountry": 75, "Restraint": 121, "EVDriveUnit": 72, "Electrification": 126,
 }
 
 
@@ -117,14 +125,18 @@ class Catalog:
         self.model_makes = collections.defaultdict(set)  # model name -> the makes vPIC gives it
         for model, make in db.execute("SELECT ModelId, MakeId FROM Make_Model"):
             self.model_makes[self.names["Model"].get(model)].add(self.names["Make"].get(make))
-        marks = ",".join("?" * len(OTHER_MAKERS_WMIS))
+        gm_makes = {mid for mid, name in self.names["Make"].items() if name in GM_MAKES}
         self.wmis = {}  # wmi id -> (wmi, its makes)
-        for wid, wmi in db.execute(
-                "SELECT w.Id, w.Wmi FROM Wmi w JOIN Manufacturer m ON m.Id = w.ManufacturerId "
-                f"WHERE m.Name = ? OR w.Wmi IN ({marks})", (GM,) + OTHER_MAKERS_WMIS):
-            makes = {self.names["Make"][m] for (m,) in db.execute(
-                "SELECT MakeId FROM Wmi_Make WHERE WmiId = ?", (wid,))}
-            self.wmis[wid] = (wmi, makes)
+        self.partners = set()  # the ids of identifiers of other makers that carry a GM make
+        for wid, wmi, maker in db.execute(
+                "SELECT w.Id, w.Wmi, m.Name FROM Wmi w JOIN Manufacturer m ON m.Id = w.ManufacturerId"):
+            make_ids = {m for (m,) in db.execute("SELECT MakeId FROM Wmi_Make WHERE WmiId = ?",
+                                                 (wid,))}
+            if maker != GM and not make_ids & gm_makes:
+                continue
+            self.wmis[wid] = (wmi, {self.names["Make"][m] for m in make_ids})
+            if maker != GM:
+                self.partners.add(wid)
         self.schemas = collections.defaultdict(list)  # (wmi id, year) -> schema ids
         for wid, sid, y0, y1 in db.execute(
                 "SELECT WmiId, VinSchemaId, YearFrom, YearTo FROM Wmi_VinSchema"):
@@ -141,6 +153,17 @@ class Catalog:
             record = self.by_schema[sid].setdefault(keys, Record(keys))
             record.newest = max(record.newest, pid)
             record.values[wanted[element]] = self.named(wanted[element], value.strip())
+        # Of the identifiers of other makers, only the schemas that name a model of a GM make.
+        gm_schemas = {sid for sid, records in self.by_schema.items()
+                      if any(self.model_makes.get(r.values.get("Model"), set()) & set(GM_MAKES)
+                             for r in records.values())}
+        for (wid, year), sids in list(self.schemas.items()):
+            if wid in self.partners:
+                kept = [sid for sid in sids if sid in gm_schemas]
+                if kept:
+                    self.schemas[(wid, year)] = kept
+                else:
+                    del self.schemas[(wid, year)]
 
     def named(self, element, value):
         table = self.lookup_of.get(element)
@@ -228,7 +251,8 @@ def realize(keys, slots, rng):
 
 
 # The kinds of patterns a VIN is made from: one of each, in turn.
-PATTERN_GROUPS = [("Model",), ("Litres", "EngineModel"), ("PlantCity",), ("Gvwr", "Brake"),
+PATTERN_GROUPS = [("Model",), ("Litres", "EngineModel", "EVDriveUnit", "Fuel"), ("PlantCity",),
+                  ("Gvwr", "Brake"),
                   ("Series",), ("BodyClass",), ("Restraint",)]
 
 
@@ -266,14 +290,16 @@ def make_vin(wmi, year, records_by_group, first, rng, both_years=False, fixed=No
 
 
 def contexts_of(record, rng, most):
-    """The characters of positions 4 and 5 that a pattern allows, as {position: character}
+    """The characters of positions 4 to 7 that a pattern allows, as {position: character}
     choices: every combination, or `most` of them drawn at random where there are more."""
-    sets = [(p, chars_at(record.keys, descriptor_index(p))) for p in (4, 5)]
     combos = [{}]
-    for p, chars in sets:
+    for p in (4, 5, 6, 7):
+        chars = chars_at(record.keys, descriptor_index(p))
         if chars is not None:
             chars = [c for c in chars if c in vin_rules.VIN_CHARACTERS]
             combos = [{**c, p: x} for c in combos for x in chars] or combos
+        if len(combos) > 4 * most:
+            combos = rng.sample(combos, 4 * most)
     if len(combos) > most:
         combos = rng.sample(combos, most)
     return combos

@@ -22,12 +22,17 @@ C = gen.Context
 
 
 def lookup(entries, context):
-    """What the decoder answers for a context: the most specific entry, one with the model year
-    before one without, a longer prefix before a shorter one."""
-    for year in (context.year, None):
-        for prefix in context.prefixes() + [""]:
-            if (year, prefix) in entries:
-                return entries[(year, prefix)]
+    """What the decoder answers for a context: of the entries whose years hold the context's
+    year, one with years before one without; among those, the longest start of the VIN, then the
+    shortest span of years."""
+    for with_years in (True, False):
+        for start in context.prefixes() + [""]:
+            found = [(years[1] - years[0] if years else 0, text)
+                     for (years, s), text in entries.items()
+                     if s == start and (years is not None) == with_years
+                     and (years is None or years[0] <= context.year <= years[1])]
+            if found:
+                return min(found)[1]
     return gen.UNKNOWN
 
 
@@ -50,20 +55,38 @@ def entries_of(lines, key):
     out = {}
     for line in lines:
         name, text = line.split("=", 1)
-        base, _, prefix = name.partition("/")
-        base, _, year = base.partition("@")
+        base, _, start = name.partition("/")
+        base, _, years = base.partition("@")
         if base == key:
-            out[(int(year) if year else None, prefix)] = text
+            first, _, last = years.partition("-")
+            out[((int(first), int(last or first)) if years else None, start)] = text
     return out
 
 
 class CompressTest(unittest.TestCase):
-    def test_a_plain_key_for_most_and_qualified_keys_only_where_the_meaning_differs(self):
+    def test_the_years_most_contexts_share_and_more_only_where_the_meaning_differs(self):
         points = {C(1995, "1G1", "*", "*"): ("L36", 3), C(1996, "1G1", "*", "*"): ("L36", 3),
                   C(1996, "1G4", "*", "*"): ("L36", 3), C(1987, "1G1", "*", "*"): ("LT2", 3),
                   C(1996, "1G6", "*", "*"): ("LD8", 3), C(1997, "1G6", "*", "*"): ("LD8", 3)}
-        self.assertEqual(gen.compress(points), {(None, ""): "L36", (None, "1G6"): "LD8",
-                                                (1987, ""): "LT2"})
+        self.assertEqual(gen.compress(points), {((1995, 1997), ""): "L36", ((1987, 1987), ""): "LT2",
+                                                ((1996, 1997), "1G6"): "LD8",
+                                                ((1997, 1997), ""): "LD8"})
+
+    def test_no_text_answers_years_that_no_context_has(self):
+        # A code of the 1980s and of the 2010s: the years between get no text of either.
+        points = {C(1987, "1G1"): ("R Conventional", 5), C(1988, "1G1"): ("R Conventional", 5),
+                  C(2011, "1G1", "K"): ("Traverse", 5), C(2012, "1G1", "K"): ("Traverse", 5),
+                  C(2011, "1G2"): ("Other", 1)}
+        entries = gen.compress(points)
+        for context, (text, _) in points.items():
+            self.assertEqual(lookup(entries, context), text, context)
+        for year in (1990, 2000, 2009, 2013):
+            self.assertEqual(lookup(entries, C(year, "1G1", "K")), gen.UNKNOWN, (year, entries))
+        # One text for every year of the table is a plain key; for fewer years, those years.
+        self.assertEqual(gen.compress({C(y, "1G1"): ("A", 1) for y in range(1981, 2028)}),
+                         {(None, ""): "A"})
+        self.assertEqual(gen.compress({C(y, "1G1"): ("A", 1) for y in (1990, 1991, 1995)}),
+                         {((1990, 1991), ""): "A", ((1995, 1995), ""): "A"})
 
     def test_the_year_and_maker_where_both_tell_the_meaning(self):
         # Engine code Y: the 4.6 L of Cadillac, in 2009 the 6.0 L of the others.
@@ -78,13 +101,22 @@ class CompressTest(unittest.TestCase):
         points = {C(1996, "1GC", "E", "*"): ("Tahoe", 4), C(1996, "1GC", "K", "*"): ("Pickup", 4),
                   C(1996, "1GC", "K", "G"): ("Suburban", 2), C(1996, "1GC", "*", "*"): ("Pickup", 1)}
         entries = gen.compress(points)
-        self.assertEqual(entries, {(None, ""): "Pickup", (None, "1GCE"): "Tahoe",
-                                   (None, "1GCKG"): "Suburban"})
+        self.assertEqual(entries, {((1996, 1996), ""): "Pickup", ((1996, 1996), "1GCE"): "Tahoe",
+                                   ((1996, 1996), "1GCKG"): "Suburban"})
+
+    def test_positions_6_and_7_where_the_line_does_not_tell(self):
+        # GM's trucks: a pickup and a utility share positions 1 to 5; 6 and 7 tell them apart.
+        points = {C(2000, "1GC", "E", "C", "1", "4"): ("Silverado", 4),
+                  C(2000, "1GC", "E", "C", "1", "3"): ("Tahoe", 4),
+                  C(2000, "1GC", "E", "C", "2", "4"): ("Silverado", 4)}
+        entries = gen.compress(points)
+        self.assertEqual(entries, {((2000, 2000), ""): "Silverado",
+                                   ((2000, 2000), "1GCEC13"): "Tahoe"})
 
     def test_no_entry_says_unknown_where_a_missing_key_does(self):
         self.assertEqual(gen.compress({C(1987, "1G1", "*", "*"): (gen.UNKNOWN, 9)}), {})
         points = {C(1987, "1G1", "*", "*"): (gen.UNKNOWN, 9), C(1997, "1G1", "*", "*"): ("L36", 1)}
-        self.assertEqual(gen.compress(points), {(1997, ""): "L36"})
+        self.assertEqual(gen.compress(points), {((1997, 1997), ""): "L36"})
 
     def test_every_context_gets_its_own_text(self):
         rng = random.Random(7)
@@ -92,8 +124,11 @@ class CompressTest(unittest.TestCase):
             points = {}
             for _ in range(rng.randint(1, 12)):
                 p4 = rng.choice("*AB")
-                context = C(rng.choice([2009, 2010, 2011]), rng.choice(["1G1", "1G2"]), p4,
-                            rng.choice("*C") if p4 != "*" else "*")
+                p5 = rng.choice("*C") if p4 != "*" else "*"
+                p6 = rng.choice("*1") if p5 != "*" else "*"
+                p7 = rng.choice("*3") if p6 != "*" else "*"
+                context = C(rng.choice([2009, 2010, 2011, 2014]), rng.choice(["1G1", "1G2"]), p4,
+                            p5, p6, p7)
                 points[context] = (rng.choice("XYZ"), rng.randint(1, 5))
             entries = gen.compress(points)
             for context, (text, _) in points.items():
@@ -140,10 +175,13 @@ class TableTest(unittest.TestCase):
         rpo = section(text, "8_1")
         # K: the 2.0 L LT2 in 1987; vPIC's L67 of 1998 only for its maker; our L36 otherwise; no
         # RPO code claimed for the 5.7 L of 1998 that vPIC names none for.
-        self.assertEqual(entries_of(rpo, "K"), {(None, ""): "L36", (None, "1G4"): gen.UNKNOWN,
-                                                (1987, ""): "LT2", (1998, "1G2"): "L67"})
+        self.assertEqual(entries_of(rpo, "K"), {((1996, 1998), ""): "L36",
+                                                ((1998, 1998), "1G4"): gen.UNKNOWN,
+                                                ((1987, 1987), ""): "LT2",
+                                                ((1998, 1998), "1G2"): "L67"})
         self.assertEqual(entries_of(section(text, "8_2"), "K"),
-                         {(None, ""): "3.8 L", (None, "1G4"): "5.7 L", (1987, ""): "2.0 L"})
+                         {((1996, 1998), ""): "3.8 L", ((1998, 1998), "1G4"): "5.7 L",
+                          ((1987, 1987), ""): "2.0 L"})
         # Our correction of Y for Cadillac in 2009 holds against vPIC's 6.0 L.
         y = entries_of(section(text, "8_2"), "Y")
         self.assertEqual(lookup(y, C(2009, "1G6", "*", "*")), "4.6 L")
@@ -152,11 +190,11 @@ class TableTest(unittest.TestCase):
 
     def test_hand_written_texts_fill_in_and_word_the_makes(self):
         text = generated()
-        self.assertEqual(section(text, "3"), ["C=Chevrolet truck"])  # Suzuki: too rare
+        self.assertEqual(section(text, "3"), ["C@1996=Chevrolet truck"])  # Suzuki: too rare
         # 1984: the car line in position 5 alone holds for each restraint letter in position 4.
         lines = section(text, "45")
         for key in ("AP", "BP", "FP"):
-            self.assertIn(f"{key}=Chevrolet Camaro", lines)
+            self.assertIn(f"{key}@{1984 if key != 'FP' else '1996-1997'}=Chevrolet Camaro", lines)
         self.assertIn("FP@1997=Chevrolet Camaro Z28", lines)
         self.assertIn("ZZ=Hand-written line", lines)
         self.assertEqual(section(text, "1"), ["1=United States"])
@@ -242,7 +280,7 @@ class PatternTest(unittest.TestCase):
         for year, kind in ((2005, str.isdigit), (2015, str.isalpha)):
             vin = vpic.make_vin("1GC", year, [[free]], free, rng)
             self.assertTrue(kind(vin[6]), vin)
-        self.assertEqual(len(vpic.contexts_of(model, rng, 40)), 2)  # E with C or K
+        self.assertEqual(len(vpic.contexts_of(model, rng, 40)), 4)  # E, C or K, 1, 3 or 8
         self.assertEqual(len(vpic.contexts_of(self.record("[A-Z][A-Z]", Model="x"), rng, 40)), 40)
 
 

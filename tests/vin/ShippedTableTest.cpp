@@ -11,6 +11,7 @@
 #include "DecodeTable.h"
 #include "EnterSequence.h"
 #include "FakeVinWindow.h"
+#include "KeyForm.h"
 #include "VinCheck.h"
 
 namespace gmvin {
@@ -116,6 +117,44 @@ TEST(ShippedTableTest, DecodesRealVinsAsPublished) {
   }
 }
 
+// Real VINs whose model the source names (yard inventories and a vehicle-history report; the
+// list of the project's real GM VINs), of every era and of a partner's plant: each field shows
+// the one text the source states, no other vehicle beside it. The electric Lyriq is made from
+// vPIC's pattern of it (a valid check digit), for want of a published one.
+TEST(ShippedTableTest, NamesTheOneModelOfRealVins) {
+  const struct {
+    const char* vin;
+    const char* field;
+    const char* shown;  // a part of the field's text
+  } cases[] = {
+      {"1GCEC14V2YZ250338", "Label_45C", "Chevrolet Silverado, 4x2"},  // 2000, not a Tahoe
+      {"1GCEC14V2YZ250338", "Label_7C", "Pickup"},
+      {"1GTDC14Z2ME523388", "Label_45C", "GMC Sierra"},  // 1991, not a Suburban
+      {"3GYFK66N16G111181", "Label_45C", "Cadillac Escalade ESV"},
+      {"1GNET16S426127398", "Label_45C", "Chevrolet Trailblazer EXT"},
+      {"1GYKPGRS2RZ729668", "Label_45C", "Cadillac XT6"},  // 2024, not a Lyriq
+      {"5Y2SL64803Z427102", "Label_45C", "Pontiac Vibe"},  // NUMMI
+      {"5Y2SL64803Z427102", "LabelMAKE", "Pontiac"},
+      {"1G4AH27E4E6528828", "Label_6C", "Coupe, 2-door (GM body style 27)"},  // 1984
+      {"1G4AH27E4E6528828", "Label_7C", "None before 1987"},
+      {"1G6AB69N3D9114501", "Label_6C", "Sedan, 4-door (GM body style 69)"},  // 1983
+      {"1GYKPMRL2RZ100001", "Label_45C", "Cadillac Lyriq"},
+      {"1GYKPMRL2RZ100001", "Label_8_2C", "None (electric motor)"},
+      {"1GYKPMRL2RZ100001", "Label_8_3C", "None (electric motor)"},
+      {"1GYKPMRL2RZ100001", "Label_8_4C", "Battery electric"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.vin) + " " + c.field);
+    ASSERT_TRUE(VinCheck::passes(c.vin));
+    const std::string text = decode(c.vin).at(c.field);
+    EXPECT_NE(text.find(c.shown), std::string::npos) << text;
+    if (std::string(c.field) == "Label_45C") {
+      const std::string line = text.substr(text.rfind('\n') + 1);
+      EXPECT_EQ(line.find(" / "), std::string::npos) << line;
+    }
+  }
+}
+
 TEST(ShippedTableTest, HasEverySectionOnceAndEveryKeyOncePerSection) {
   const std::set<std::string> expected = {
       "1",    "2",    "3",    "vin_system", "45",  "6",  "7",         "8_1", "8_2",
@@ -148,11 +187,20 @@ TEST(ShippedTableTest, HasEverySectionOnceAndEveryKeyOncePerSection) {
         << "key " << line.substr(0, equals) << " repeated in [" << section << "] at line "
         << number;
     EXPECT_LE(line.size() - equals - 1, DecodeTable::kMaxValueBytes) << "line " << number;
-    // A qualified key is a plain key, "@" and a model year, "/" and three to five characters
-    // that start a VIN, or both.
-    static const std::regex kQualifiedKey(R"(([^@/]+)(@(19[89]\d|20[0-3]\d))?(/[0-9A-Z]{3,5})?)");
+    // Every key of the form, of VIN characters, with model years the table covers.
     const std::string key = line.substr(0, equals);
-    EXPECT_TRUE(std::regex_match(key, kQualifiedKey)) << "line " << number << ": " << key;
+    const KeyForm::Parsed parsed = KeyForm::parse(key);
+    EXPECT_EQ(parsed.fault, KeyForm::Fault::kNone) << "line " << number << ": " << key;
+    static const std::regex kVinCharacters("[0-9A-HJ-NPR-Z]*");
+    EXPECT_TRUE(section == "vin_system" ||
+                std::regex_match(std::string(parsed.key.base), kVinCharacters))
+        << "line " << number << ": " << key;
+    EXPECT_TRUE(std::regex_match(std::string(parsed.key.start), kVinCharacters))
+        << "line " << number << ": " << key;
+    if (parsed.key.hasYears()) {
+      EXPECT_GE(parsed.key.firstYear, 1980) << "line " << number << ": " << key;
+      EXPECT_LE(parsed.key.lastYear, 2039) << "line " << number << ": " << key;
+    }
   }
   std::set<std::string> sections;
   for (const auto& [name, unused] : keys)
