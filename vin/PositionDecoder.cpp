@@ -100,7 +100,8 @@ void fill(const Vin& vin, const TableLookup& table, VinWindow& window) {
     std::optional<std::string> value =
         context.find(table, section.name, vin.positions(section.position, section.count));
     if (!value && section.shorterCount > 0) {
-      value = context.find(table, section.name, vin.positions(section.position, section.shorterCount));
+      value =
+          context.find(table, section.name, vin.positions(section.position, section.shorterCount));
     }
     return value ? std::move(*value) : std::string(TableLookup::kUnknown);
   };
