@@ -30,8 +30,7 @@ GM_PARTNER_WMIS = ("1Y1", "5Y2", "2C0", "2C1", "2CC", "2CK", "2CN", "2CT", "KL1"
                    "JGC", "JGT", "J81", "J87", "J8B", "J8C", "J8D", "J8T", "J8Z", "JAL")
 # The identifiers of GM's medium-duty trucks over 10,000 lbs., whose position 7 does not tell the
 # model year's cycle (vPIC never fixes it for them).
-BOTH_YEARS_WMIS = ("4GT", "4KB", "4KD", "4KL", "J8B", "J8D", "J8Z", "JAL", "1HA", "1HT", "1HV",
-                   "7GZ", "5WE", "4VZ", "54D")
+BOTH_YEARS_WMIS = ("4GT", "4KB", "4KD", "4KL", "J8B", "J8D", "J8Z", "JAL", "54D")
 
 ELEMENTS = {
     "Model": 28, "Series": 34, "Trim": 38, "BodyClass": 5, "Cab": 4, "Doors": 14, "Drive": 15,
