@@ -227,7 +227,24 @@ int main(int argc, char* argv[]) {
     if (!settings.inputs.empty()) {
       return usageError(std::string(tr("--check-table checks the table and reads no FILE")));
     }
-    const int status = gmvin::checkTable(tablePath, stdout, error);
+    // With -o, the findings go to that file, put in place once written whole.
+    gmvin::OutputFile findings;
+    if (!settings.output.empty() && !findings.open(settings.output)) {
+      error(text("cannot write %s: %s",
+                 {settings.output, gmvin::Messages::systemReason(findings.error())}));
+      return 2;
+    }
+    int status =
+        gmvin::checkTable(tablePath, settings.output.empty() ? stdout : findings.stream(), error);
+    if (!settings.output.empty()) {
+      if (status == 2) {
+        findings.discard();
+      } else if (!findings.commit()) {
+        error(text("cannot write %s: %s",
+                   {settings.output, gmvin::Messages::systemReason(findings.error())}));
+        status = 2;
+      }
+    }
     if (ownConsole) {
       platform::showError(std::string(tr(kPressAKey)));
       platform::waitForKey();

@@ -176,6 +176,15 @@ class CheckTable(unittest.TestCase):
         # A VIN file beside --check-table is a usage error.
         self.assertEqual(run("--check-table", "vins.txt").returncode, 2)
 
+    def test_the_findings_go_to_the_file_of_o(self):
+        path = os.path.join(BROKEN, "broken-utf8.ini")
+        out = os.path.join(self.folder, "findings.txt")
+        result = run("--check-table", "--table", path, "-o", out)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stdout, b"")
+        with open(out, encoding="utf-8") as f:
+            self.assertEqual(len(f.read().splitlines()), len(BROKEN_LINES))
+
 
 class Explain(unittest.TestCase):
     def table_lines(self, path):
