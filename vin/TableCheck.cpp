@@ -60,7 +60,7 @@ std::size_t characterCount(std::string_view text) {
 // Whether `year` is one that a VIN's model year can be (ModelYear: 1980 to 2039).
 bool isModelYear(int year) {
   const int first = *ModelYear::firstCycleYear('A');
-  const int last = *ModelYear::firstCycleYear('9') + 30;
+  const int last = *ModelYear::firstCycleYear('9') + ModelYear::kCycle;
   return year >= first && year <= last;
 }
 
@@ -96,14 +96,19 @@ bool badCharacter(std::string_view text, Finding& finding) {
 // The sections the program reads, by their lower-cased names; nullptr for [BOTH_YEARS], which
 // KeyContext reads.
 const std::unordered_map<std::string, const Section*>& readSections() {
-  static const auto* sections = [] {
-    auto* map = new std::unordered_map<std::string, const Section*>;
+  static const std::unordered_map<std::string, const Section*> sections = [] {
+    std::unordered_map<std::string, const Section*> map;
     for (const Section& s : PositionDecoder::sections())
-      map->emplace(lowered(s.name), &s);
-    map->emplace(lowered(KeyContext::kBothYearsSection), nullptr);
+      map.emplace(lowered(s.name), &s);
+    map.emplace(lowered(KeyContext::kBothYearsSection), nullptr);
     return map;
   }();
-  return *sections;
+  return sections;
+}
+
+// The name of a section the program reads as the program writes it.
+std::string nameOf(const Section* section) {
+  return std::string(section ? section->name : KeyContext::kBothYearsSection);
 }
 
 // Levenshtein's distance of two short names, stopping above 1.
@@ -135,10 +140,10 @@ std::string resembled(std::string_view name) {
   std::string found;
   int near = 0;
   for (const auto& [read, section] : readSections()) {
-    if (read == plain) return section ? std::string(section->name) : read;
+    if (read == plain) return nameOf(section);
     if (plain.size() >= 4 && withinOneEdit(plain, read)) {
       ++near;
-      found = section ? std::string(section->name) : std::string(KeyContext::kBothYearsSection);
+      found = nameOf(section);
     }
   }
   return near == 1 ? found : std::string();
@@ -372,7 +377,7 @@ class Checker {
         f.text.assign(years);
         return true;
       }
-      if (modelYear && !k.holdsYear(*cycleYear) && !k.holdsYear(*cycleYear + 30)) {
+      if (modelYear && !k.holdsYear(*cycleYear) && !k.holdsYear(*cycleYear + ModelYear::kCycle)) {
         f.kind = Kind::kYearDisagrees;
         f.text.assign(years);
         f.number = static_cast<std::size_t>(*cycleYear);

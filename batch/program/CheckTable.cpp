@@ -4,6 +4,7 @@
 
 #include "DecodeTable.h"
 #include "KeyContext.h"
+#include "ModelYear.h"
 #include "PositionDecoder.h"
 #include "TableCheck.h"
 #include "common/Messages.h"
@@ -117,7 +118,8 @@ std::string messageOf(const TableCheck::Finding& f) {
       return text(
           "key \"%s\": %s in position 10 stands for the model years %s and %s, not %s: it is "
           "never used",
-          {k, k.substr(0, 1), std::to_string(f.number), std::to_string(f.number + 30), t});
+          {k, k.substr(0, 1), std::to_string(f.number),
+           std::to_string(f.number + ModelYear::kCycle), t});
     case Kind::kNoQualifier:
       return text(
           "key \"%s\": the keys of section [%s] take no year or VIN start: it is never used",
@@ -137,8 +139,7 @@ std::string messageOf(const TableCheck::Finding& f) {
              "program read the whole file as Shift-JIS, so that the other lines' Japanese shows "
              "as garbage"));
     case Kind::kLostText:
-      return std::string(
-          tr("this line holds \"�\", text lost in a conversion between encodings"));
+      return std::string(tr("this line holds \"�\", text lost in a conversion between encodings"));
     case Kind::kUtf16WithoutBom:
       return std::string(
           tr("the file is in UTF-16 without a byte-order mark, which the program cannot read: "
