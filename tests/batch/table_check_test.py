@@ -167,6 +167,12 @@ class CheckTable(unittest.TestCase):
                 self.assertIn(says, found.pop(n), (n, text))
         self.assertEqual(found, expected)
 
+    def test_the_shipped_table_is_clean(self):
+        result, lines = self.findings(SHIPPED)
+        self.assertEqual(lines, [])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("nothing found", result.stderr.decode("utf-8"))
+
     def test_a_table_that_cannot_be_read_is_status_2(self):
         missing = os.path.join(self.folder, "none.ini")
         result, lines = self.findings(missing)
