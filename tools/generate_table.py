@@ -448,9 +448,10 @@ def engine_facts(out, rows, group, facts):
                 out.add(f"8{suffix}_{n}", key, context, text, weight)
 
 
-# The engine fields of a battery-electric vehicle: no litres and no cylinders.
-ELECTRIC = {"rpo": "None (electric{drive})", "litres": "None (electric motor)",
-            "cylinders": "None (electric motor)", "fuel": "Battery electric{drive}"}
+# The engine fields of a battery-electric vehicle: no litres and no cylinders (short enough for
+# the window's one-line fields).
+ELECTRIC = {"rpo": "None (EV{drive})", "litres": "None (electric)", "cylinders": "None (EV)",
+            "fuel": "Battery electric{drive}"}
 
 
 def short_body(name):

@@ -139,8 +139,9 @@ TEST(ShippedTableTest, NamesTheOneModelOfRealVins) {
       {"1G4AH27E4E6528828", "Label_7C", "None before 1987"},
       {"1G6AB69N3D9114501", "Label_6C", "Sedan, 4-door (GM body style 69)"},  // 1983
       {"1GYKPMRL2RZ100001", "Label_45C", "Cadillac Lyriq"},
-      {"1GYKPMRL2RZ100001", "Label_8_2C", "None (electric motor)"},
-      {"1GYKPMRL2RZ100001", "Label_8_3C", "None (electric motor)"},
+      {"1GYKPMRL2RZ100001", "Label_8_1C", "None (EV"},
+      {"1GYKPMRL2RZ100001", "Label_8_2C", "None (electric)"},
+      {"1GYKPMRL2RZ100001", "Label_8_3C", "None (EV)"},
       {"1GYKPMRL2RZ100001", "Label_8_4C", "Battery electric"},
   };
   for (const auto& c : cases) {
