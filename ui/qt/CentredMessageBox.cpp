@@ -57,16 +57,16 @@ CentredMessageBox::CentredMessageBox(QMessageBox::Icon icon, const QString& text
 void CentredMessageBox::showEvent(QShowEvent* event) {
   QMessageBox::showEvent(event);  // gives the box its final size
   // Placed before the box is mapped, with the frame the program's other windows have; once the
-  // window manager has framed and activated the box, its own frame corrects the place by a pixel
+  // window manager has framed the box, its own frame corrects the place by a pixel
   // or two.
   centre(frameMargins(this));
 }
 
 bool CentredMessageBox::event(QEvent* event) {
-  // Once the window manager has framed the box (Qt learns the frame with the activation, or with
-  // the move that framing makes where the box is not activated at once: a busy machine).
-  const QEvent::Type type = event->type();
-  if ((type == QEvent::WindowActivate || type == QEvent::Move) && !placedByOwnFrame_) {
+  // Once the window manager has framed the box: Qt learns the frame with whatever event comes
+  // next (the activation, the paint of the framed box, a move), and on a busy machine the box
+  // may be framed long before it is activated.
+  if (!placedByOwnFrame_ && isVisible()) {
     const QMargins own = marginsOf(this);
     if (!own.isNull()) {
       centre(own);

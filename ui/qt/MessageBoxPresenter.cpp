@@ -4,8 +4,8 @@
 
 namespace gmvin {
 
-void MessageBoxPresenter::show(const QString& text, QMessageBox::Icon icon) {
-  CentredMessageBox box(icon, text);
+void MessageBoxPresenter::show(const std::string& utf8, QMessageBox::Icon icon) {
+  CentredMessageBox box(icon, QString::fromStdString(utf8));
   box.exec();
 }
 

@@ -9,11 +9,11 @@ namespace gmvin {
 // The boxes as the user sees them: titled with the application title, centred on the screen.
 class MessageBoxPresenter : public MessagePresenter {
  public:
-  void message(const QString& text) override { show(text, QMessageBox::NoIcon); }
-  void error(const QString& text) override { show(text, QMessageBox::Critical); }
+  void message(const std::string& utf8) override { show(utf8, QMessageBox::NoIcon); }
+  void error(const std::string& utf8) override { show(utf8, QMessageBox::Critical); }
 
  private:
-  static void show(const QString& text, QMessageBox::Icon icon);
+  static void show(const std::string& utf8, QMessageBox::Icon icon);
 };
 
 }  // namespace gmvin

@@ -6,7 +6,6 @@
 #include <QToolTip>
 
 #include "ClipboardRecord.h"
-#include "CommandGuard.h"
 #include "FontFaces.h"
 #include "FormLayout.h"
 #include "HintTiming.h"
@@ -14,7 +13,6 @@
 #include "MemoField.h"
 #include "MessageBoxPresenter.h"
 #include "SystemClipboard.h"
-#include "TestCommand.h"
 #include "X11Desktop.h"
 #include "ui_MainForm.h"
 
@@ -59,6 +57,13 @@ TMainForm::TMainForm(Services services, QWidget* parent)
     ownPresenter_ = std::make_unique<MessageBoxPresenter>();
     services_.presenter = ownPresenter_.get();
   }
+  commands_ = std::make_unique<WindowCommands>(
+      enter_, *this,
+      WindowCommands::Controls{
+          [this](std::string_view vin) { ui_->EditVIN->setText(toQString(vin)); },
+          [this] { ui_->ButInput->setFocus(Qt::OtherFocusReason); },
+          [this] { return clipboardRecord(); }},
+      *services_.clipboard, *services_.presenter);
 
   initResources();
   ui_->setupUi(this);
@@ -134,7 +139,7 @@ void TMainForm::enableClipButton() {
 }
 
 void TMainForm::showMessage(const std::string& text) {
-  services_.presenter->message(QString::fromStdString(text));
+  services_.presenter->message(text);
 }
 
 std::string TMainForm::textOf(std::string_view name) const {
@@ -149,27 +154,16 @@ std::string TMainForm::clipboardRecord() const {
   return ClipboardRecord::build([this](std::string_view name) { return textOf(name); });
 }
 
-void TMainForm::guarded(const std::function<void()>& command) {
-  CommandGuard::run(command, [this](const std::string& text) {
-    services_.presenter->error(QString::fromStdString(text));
-  });
-}
-
 void TMainForm::ButInputClick() {
-  guarded([this] { enter_.run(*this); });
+  commands_->enter();
 }
 
 void TMainForm::Button2Click() {
-  guarded([this] {
-    TestCommand::run([this](std::string_view vin) { ui_->EditVIN->setText(toQString(vin)); },
-                     [this] { ui_->ButInput->setFocus(Qt::OtherFocusReason); }, enter_, *this);
-  });
+  commands_->test();
 }
 
 void TMainForm::ButClipClick() {
-  // The record is built whole and placed once, so that no partial record ever reaches the
-  // clipboard (or a clipboard history).
-  guarded([this] { services_.clipboard->setText(clipboardRecord()); });
+  commands_->toClipboard();
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

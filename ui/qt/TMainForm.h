@@ -7,6 +7,7 @@
 
 #include "EnterSequence.h"
 #include "VinWindow.h"
+#include "WindowCommands.h"
 
 namespace Ui {
 class TMainForm;
@@ -59,14 +60,13 @@ class TMainForm : public QWidget, public VinWindow {
  private:
   std::string textOf(std::string_view name) const;
   QWidget* control(std::string_view name) const;
-  // Runs a command; an error it raises is shown in the error box and goes no further.
-  void guarded(const std::function<void()>& command);
 
   std::unique_ptr<Ui::TMainForm> ui_;
   Services services_;
   std::unique_ptr<Clipboard> ownClipboard_;
   std::unique_ptr<MessagePresenter> ownPresenter_;
   EnterSequence enter_;
+  std::unique_ptr<WindowCommands> commands_;
   QHash<QString, QWidget*> controls_;
 };
 

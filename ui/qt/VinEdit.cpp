@@ -35,7 +35,7 @@ class VinInputValidator : public QValidator {
 }  // namespace
 
 VinEdit::VinEdit(QWidget* parent) : QLineEdit(parent) {
-  setMaxLength(kMaxLength);
+  // Its length is the layout's (maxLength of EditVIN), which the form gives it.
   setValidator(new VinInputValidator(this));
   setAttribute(Qt::WA_InputMethodEnabled, false);
   setInputMethodHints(Qt::ImhPreferUppercase | Qt::ImhLatinOnly | Qt::ImhNoPredictiveText);

@@ -6,17 +6,15 @@ namespace gmvin {
 
 // The VIN field: every character that enters it (typed, pasted or set by the program) goes in by
 // the VIN input rule (VinText: full-width digits and letters as ASCII, letters in upper case);
-// typing takes only what is printable ASCII then, and at most 17 characters; pasted or dropped
-// text is also cleaned (VinText::clean: blanks and line ends around it dropped), refused whole
-// when it is not printable ASCII then, and a scanned label's text goes in as its VIN
+// typing takes only what is printable ASCII then, and at most the layout's maxLength; pasted or
+// dropped text is also cleaned (VinText::clean: blanks and line ends around it dropped), refused
+// whole when it is not printable ASCII then, and a scanned label's text goes in as its VIN
 // (VinText::withoutScanMark); no input method; the whole text is selected when the focus arrives
 // by the keyboard or by the program, not by a click.
 class VinEdit : public QLineEdit {
   Q_OBJECT
 
  public:
-  static constexpr int kMaxLength = 17;
-
   explicit VinEdit(QWidget* parent = nullptr);
 
   // Puts `pasted` in at the caret (over the selection) as the VIN input rule takes it; false

@@ -1,12 +1,10 @@
 #include "TMainForm.h"
 
 #include "ClipboardRecord.h"
-#include "CommandGuard.h"
 #include "KeyRouting.h"
 #include "MessageBoxes.h"
 #include "PlatformError.h"
 #include "SystemClipboard.h"
-#include "TestCommand.h"
 #include "VinEdit.h"
 #include "WindowText.h"
 #include "platform/WideText.h"
@@ -52,11 +50,50 @@ void registerWindowClass(HINSTANCE instance, WNDPROC proc) {
   }
 }
 
+// The system's clipboard, written for the window `owner` once it is made.
+class WindowClipboard : public Clipboard {
+ public:
+  explicit WindowClipboard(const HWND& owner) : owner_(owner) {}
+  void setText(const std::string& utf8) override { SystemClipboard::setText(owner_, utf8); }
+
+ private:
+  const HWND& owner_;
+};
+
+// The program's boxes over the window `owner`.
+class WindowBoxes : public MessagePresenter {
+ public:
+  explicit WindowBoxes(const HWND& owner) : owner_(owner) {}
+  void message(const std::string& utf8) override { MessageBoxes::message(owner_, utf8); }
+  void error(const std::string& utf8) override { MessageBoxes::error(owner_, utf8); }
+
+ private:
+  const HWND& owner_;
+};
+
 }  // namespace
 
-TMainForm::TMainForm(HINSTANCE instance, EnterSequence::PathSource executablePath,
-                     std::function<void()> closed)
-    : instance_(instance), enter_(std::move(executablePath)), closed_(std::move(closed)) {
+TMainForm::TMainForm(HINSTANCE instance) : TMainForm(instance, Services{}) {}
+
+TMainForm::TMainForm(HINSTANCE instance, Services services, std::function<void()> closed)
+    : instance_(instance),
+      services_(std::move(services)),
+      enter_(services_.executablePath),
+      closed_(std::move(closed)) {
+  if (services_.clipboard == nullptr) {
+    ownClipboard_ = std::make_unique<WindowClipboard>(window_);
+    services_.clipboard = ownClipboard_.get();
+  }
+  if (services_.presenter == nullptr) {
+    ownPresenter_ = std::make_unique<WindowBoxes>(window_);
+    services_.presenter = ownPresenter_.get();
+  }
+  commands_ = std::make_unique<WindowCommands>(
+      enter_, *this,
+      WindowCommands::Controls{
+          [this](std::string_view vin) { VinEdit::setText(control(kVinField), vin); },
+          [this] { SetFocus(control(kEnterButton)); }, [this] { return clipboardRecord(); }},
+      *services_.clipboard, *services_.presenter);
   faceBrush_ = GetSysColorBrush(COLOR_BTNFACE);
 
   // The scaling rule: the window font follows the screen's resolution, and the layout follows
@@ -232,7 +269,7 @@ void TMainForm::enableClipButton() {
 }
 
 void TMainForm::showMessage(const std::string& text) {
-  MessageBoxes::message(window_, text);
+  services_.presenter->message(text);
 }
 
 std::string TMainForm::textOf(std::string_view name) const {
@@ -245,26 +282,16 @@ std::string TMainForm::clipboardRecord() const {
   return ClipboardRecord::build([this](std::string_view name) { return textOf(name); });
 }
 
-void TMainForm::guarded(const std::function<void()>& command) {
-  CommandGuard::run(command,
-                    [this](const std::string& text) { MessageBoxes::error(window_, text); });
-}
-
 void TMainForm::ButInputClick() {
-  guarded([this] { enter_.run(*this); });
+  commands_->enter();
 }
 
 void TMainForm::Button2Click() {
-  guarded([this] {
-    TestCommand::run([this](std::string_view vin) { VinEdit::setText(control(kVinField), vin); },
-                     [this] { SetFocus(control(kEnterButton)); }, enter_, *this);
-  });
+  commands_->test();
 }
 
 void TMainForm::ButClipClick() {
-  // The record is built whole and placed once, so that no partial record ever reaches the
-  // clipboard (or a clipboard history).
-  guarded([this] { SystemClipboard::setText(window_, clipboardRecord()); });
+  commands_->toClipboard();
 }
 
 LRESULT CALLBACK TMainForm::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

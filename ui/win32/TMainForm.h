@@ -4,16 +4,20 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "Clipboard.h"
 #include "EnterSequence.h"
 #include "FormBuilder.h"
 #include "FormLayout.h"
 #include "LayoutFonts.h"
 #include "LayoutScale.h"
 #include "MemoField.h"
+#include "MessagePresenter.h"
 #include "VinWindow.h"
+#include "WindowCommands.h"
 
 namespace gmvin {
 
@@ -22,11 +26,18 @@ namespace gmvin {
 // "Test" and "ToClipBoard"; the VinWindow that the VIN logic works through.
 class TMainForm : public VinWindow {
  public:
-  // `executablePath` defaults to the running program's; the table is looked for beside it.
+  // What the window uses from outside, as the Qt window's; anything left empty gets the real
+  // one (the running program's path, the system's clipboard, the program's boxes).
+  struct Services {
+    EnterSequence::PathSource executablePath;  // the table is looked for beside this
+    Clipboard* clipboard = nullptr;
+    MessagePresenter* presenter = nullptr;
+  };
+
   // `closed` is called once the window has been closed and destroyed (the program's entry ends
   // its message loop then). Throws PlatformError when the system refuses to make the window.
-  explicit TMainForm(HINSTANCE instance, EnterSequence::PathSource executablePath = {},
-                     std::function<void()> closed = {});
+  explicit TMainForm(HINSTANCE instance);
+  TMainForm(HINSTANCE instance, Services services, std::function<void()> closed = {});
   ~TMainForm() override;
   TMainForm(const TMainForm&) = delete;
   TMainForm& operator=(const TMainForm&) = delete;
@@ -68,8 +79,6 @@ class TMainForm : public VinWindow {
   std::string textOf(std::string_view name) const;
   // Sizes a caption label to `text`, which it is about to show.
   void fitToText(HWND label, const std::wstring& text);
-  // Runs a command; an error it raises is shown in the error box and goes no further.
-  void guarded(const std::function<void()>& command);
   void clickButton(HWND button);
   // Notes the control that has the focus, as the window loses the activation; gives the focus
   // back to it as the window gets the activation again.
@@ -77,7 +86,11 @@ class TMainForm : public VinWindow {
   void restoreFocus();
 
   HINSTANCE instance_;
+  Services services_;
+  std::unique_ptr<Clipboard> ownClipboard_;
+  std::unique_ptr<MessagePresenter> ownPresenter_;
   EnterSequence enter_;
+  std::unique_ptr<WindowCommands> commands_;
   std::function<void()> closed_;
   HWND window_ = nullptr;
   HWND lastFocus_ = nullptr;  // the control that had the focus when the window last lost it

@@ -9,8 +9,8 @@ namespace gmvin::testing {
 // Records the boxes instead of showing them.
 class FakePresenter : public MessagePresenter {
  public:
-  void message(const QString& text) override { messages << text; }
-  void error(const QString& text) override { errors << text; }
+  void message(const std::string& utf8) override { messages << QString::fromStdString(utf8); }
+  void error(const std::string& utf8) override { errors << QString::fromStdString(utf8); }
   QStringList messages;
   QStringList errors;
 };

@@ -540,7 +540,7 @@ class TMainFormTest : public QObject {
         ok->click();
       });
       MessageBoxPresenter presenter;
-      const QString text = QStringLiteral("VINが違います\r\n次の行");
+      const std::string text = "VINが違います\r\n次の行";
       if (c.error)
         presenter.error(text);
       else

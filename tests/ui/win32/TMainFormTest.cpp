@@ -10,22 +10,87 @@
 #include <vector>
 
 #include "FormLayout.h"
+#include "PlatformError.h"
 #include "TextEncoding.h"
+#include "VinEdit.h"
 #include "WindowText.h"
+#include "WindowTexts.h"
 #include "platform/WideText.h"
 
 namespace gmvin {
 namespace {
 
+// Records the boxes instead of showing them.
+class FakePresenter : public MessagePresenter {
+ public:
+  void message(const std::string& utf8) override { messages.push_back(utf8); }
+  void error(const std::string& utf8) override { errors.push_back(utf8); }
+  std::vector<std::string> messages, errors;
+};
+
+// Keeps the last text placed; can be told to fail as a clipboard held by another program does.
+class FakeClipboard : public Clipboard {
+ public:
+  void setText(const std::string& utf8) override {
+    if (failing) throw PlatformError(std::string(form::kCannotOpenClipboard));
+    text = utf8;
+  }
+  std::string text = "held before";
+  bool failing = false;
+};
+
 class TMainFormTest : public ::testing::Test {
  protected:
   TMainFormTest()
-      : form(GetModuleHandleW(nullptr), [] { return std::string("C:\\nowhere\\gmvin.exe"); }) {}
+      : form(GetModuleHandleW(nullptr),
+             {[this] { return executablePath; }, &clipboard, &presenter}) {}
 
   std::wstring textOf(std::string_view name) { return WindowText::of(form.control(name)); }
 
+  std::string executablePath = "C:\\nowhere\\gmvin.exe";
+  FakeClipboard clipboard;
+  FakePresenter presenter;
   TMainForm form;
 };
+
+// The three commands in this process, with the boxes and the clipboard recorded.
+TEST_F(TMainFormTest, EnterWithoutATableSaysSoAndEnablesTheClipboardButton) {
+  VinEdit::setText(form.control("EditVIN"), "2G1FP32K0V2139565");
+  EXPECT_FALSE(IsWindowEnabled(form.control("ButClip")));
+  form.ButInputClick();
+  EXPECT_EQ(presenter.messages, std::vector<std::string>{"Iniファイルがありません"});
+  EXPECT_TRUE(IsWindowEnabled(form.control("ButClip")));
+  EXPECT_TRUE(presenter.errors.empty());
+}
+
+TEST_F(TMainFormTest, EnterRefusesAVinThatFailsItsCheck) {
+  VinEdit::setText(form.control("EditVIN"), "2G1FP32K1V2139565");
+  form.ButInputClick();
+  ASSERT_EQ(presenter.messages.size(), 1u);
+  EXPECT_TRUE(presenter.messages[0].starts_with("VINが間違っています。")) << presenter.messages[0];
+  EXPECT_FALSE(IsWindowEnabled(form.control("ButClip")));
+}
+
+TEST_F(TMainFormTest, TestEntersTheSampleVinAndDecodesIt) {
+  executablePath = GMVIN_SHIPPED_EXECUTABLE;  // the shipped table beside it
+  form.Button2Click();
+  EXPECT_EQ(textOf("EditVIN"), L"2G1FP32K0V2139565");  // the sample, upper-cased by the field
+  EXPECT_TRUE(presenter.messages.empty());
+  EXPECT_NE(textOf("LabelMAKE"), L"");
+  EXPECT_NE(textOf("LabelMAKE"), L"\u4e0d\u660e");  // 不明: the table answered
+}
+
+TEST_F(TMainFormTest, AClipboardThatCannotBeOpenedShowsTheErrorAndKeepsItsText) {
+  form.Button2Click();
+  clipboard.failing = true;
+  form.ButClipClick();
+  EXPECT_EQ(presenter.errors, std::vector<std::string>{"クリップボードを開くことができません."});
+  EXPECT_EQ(clipboard.text, "held before");
+  clipboard.failing = false;  // the program goes on
+  form.ButClipClick();
+  EXPECT_EQ(clipboard.text, form.clipboardRecord());
+  EXPECT_TRUE(clipboard.text.starts_with("VIN(17digit):2G1FP32K0V2139565\r\n"));
+}
 
 TEST_F(TMainFormTest, EveryControlHasTheFontOfTheLayout) {
   for (const form::Component& c : form::kComponents) {
@@ -159,9 +224,8 @@ TEST_F(TMainFormTest, ControlsAreStackedByTheTabOrderThenLabelsThenFrames) {
 TEST(TMainFormLifetimeTest, ClosingTellsTheOwnerAndPostsNoQuitMessage) {
   int closed = 0;
   {
-    TMainForm form(
-        GetModuleHandleW(nullptr), [] { return std::string("C:\\nowhere\\gmvin.exe"); },
-        [&closed] { ++closed; });
+    TMainForm form(GetModuleHandleW(nullptr),
+                   {[] { return std::string("C:\\nowhere\\gmvin.exe"); }}, [&closed] { ++closed; });
     SendMessageW(form.handle(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(form.handle()));
   }

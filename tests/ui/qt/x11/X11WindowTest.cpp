@@ -229,7 +229,7 @@ class X11WindowTest : public QObject {
       if (box == nullptr) return;
       box->buttons().first()->click();
     });
-    MessageBoxPresenter().message(QStringLiteral("Iniファイルがありません"));
+    MessageBoxPresenter().message("Iniファイルがありません");
     QVERIFY2(offCentre.manhattanLength() <= 1, qPrintable(QStringLiteral("frame %1,%2 %3x%4")
                                                               .arg(frame.x())
                                                               .arg(frame.y())

@@ -1,19 +1,20 @@
 #pragma once
 
-#include <QString>
+#include <string>
 
 namespace gmvin {
 
-// Shows the program's boxes. Both calls are modal and return once the user has closed the box.
+// Shows the program's boxes, for every front end. Both calls are modal and return once the user
+// has closed the box. Texts are UTF-8.
 class MessagePresenter {
  public:
   virtual ~MessagePresenter() = default;
 
   // One of the program's own messages: no icon, one "OK".
-  virtual void message(const QString& text) = 0;
+  virtual void message(const std::string& utf8) = 0;
 
   // A platform error, already given its full stop: the error icon, one "OK".
-  virtual void error(const QString& text) = 0;
+  virtual void error(const std::string& utf8) = 0;
 };
 
 }  // namespace gmvin
