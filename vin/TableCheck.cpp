@@ -82,7 +82,7 @@ bool badCharacter(std::string_view text, Finding& finding) {
       continue;
     }
     finding.text.assign(text.substr(at, length));
-    if (c == 'I' || c == 'O' || c == 'Q') {
+    if (c >= 'A' && c <= 'Z') {  // a letter, but none that VINs use: I, O or Q
       finding.kind = Kind::kUnusedLetter;
     } else {
       finding.kind = Kind::kNoVinCharacter;

@@ -13,7 +13,8 @@ namespace {
 // The letters no VIN uses.
 constexpr std::array<bool, 256> kUnused = [] {
   std::array<bool, 256> set{};
-  set['I'] = set['O'] = set['Q'] = true;
+  for (char c = 'A'; c <= 'Z'; ++c)
+    set[static_cast<unsigned char>(c)] = !VinCheck::isVinCharacter(c);
   return set;
 }();
 
