@@ -410,21 +410,39 @@ class WindowOnWine(WineWindow):
     def test_7_pasted_full_width_and_scanned_vins(self):
         # From a Japanese document (full-width, ideographic spaces) and from a label's scanner
         # (the import mark "I"): each goes in as its VIN, through Wine's bridge of X's clipboard.
-        w = state()
         pastes = [("\u3000２ｇ１ＦＰ３２Ｋ０Ｖ２１３９５６５\u3000", SAMPLE), ("I" + TRUCK + "\r\n", TRUCK)]
         for clip, vin in pastes:
             subprocess.run(["xclip", "-selection", "clipboard"], input=clip.encode(), env=X_ENV,
                            check=True, timeout=10)
-            click(w, "EditVIN")
-            xdo("key", "ctrl+a")
-            xdo("key", "ctrl+v")
-            self.assertEqual(control(state(), "EditVIN")["text"], vin)
+            # Wine sees the new owner of X's clipboard after a moment: pasted again until then.
+            seen, deadline = None, time.monotonic() + 10
+            while seen != vin and time.monotonic() < deadline:
+                click(state(), "EditVIN")
+                xdo("key", "End", "shift+Home", "BackSpace")
+                self.assertEqual(control(state(), "EditVIN")["text"], "")
+                xdo("key", "ctrl+v")
+                seen = control(state(), "EditVIN")["text"]
+                if seen != vin:
+                    time.sleep(0.5)
+            self.assertEqual(seen, vin)
             xdo("key", "Return")
             self.assertEqual(control(state(), "Label_12C")["text"], vin[11:])
             if vin == SAMPLE:
                 subprocess.run(["import", "-window", "root",
                                 SCREENSHOT.replace(".png", "-full-width.png")], env=X_ENV,
                                check=True)
+        # Typed full-width (an input method's output): each character as its ASCII one. xdotool
+        # types a character that no key has by mapping a spare key code to it, and Wine loses
+        # some of these now and then: the characters that arrive are judged, in their order.
+        click(state(), "EditVIN")
+        xdo("key", "End", "shift+Home", "BackSpace")
+        for c in "２ｇ１ｆｐ":
+            xdo("type", c)
+            time.sleep(0.3)
+        typed = iter("2G1FP")
+        arrived = control(state(), "EditVIN")["text"]
+        self.assertGreaterEqual(len(arrived), 2, arrived)
+        self.assertTrue(all(c in typed for c in arrived), arrived)
 
 
 class Screen:
