@@ -332,6 +332,7 @@ class Checker {
         base.size() != static_cast<std::size_t>(section_->shorterCount)) {
       f.kind = Kind::kKeyLength;
       f.number = static_cast<std::size_t>(section_->count);
+      if (section_->shorterCount > 0) f.text = std::to_string(section_->shorterCount);
       return true;
     }
     const bool modelYear = section_->position == 10;

@@ -45,7 +45,8 @@ struct Finding {
     kUnusedLetter,     // `key` in `section` holds `text`, I, O or Q
     kNoVinCharacter,   // `key` in `section` holds `text`, which no VIN has; `number` its code
                        // point
-    kKeyLength,        // `key` in `section` has not the `number` characters of its keys
+    kKeyLength,        // `key` in `section` has not the `number` characters of its keys (nor
+                       // `text`, where the section also takes keys of that many)
     kNoModelYear,      // `key` in [10] is no character of a model year (U, Z, 0)
     kBadYear,          // `key` in `section`: its year `text` is no model year
     kBadSpan,          // `key` in `section`: its years `text` do not run from earlier to later

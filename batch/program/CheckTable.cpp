@@ -74,6 +74,12 @@ std::string messageOf(const TableCheck::Finding& f) {
       return text("key \"%s\" holds \"%s\" (U+%s), which no VIN has: it is never used",
                   {k, t, hex(f.number)});
     case Kind::kKeyLength:
+      if (!t.empty()) {
+        return text(
+            "key \"%s\" has neither the %s nor the %s characters of the keys of section [%s]: it "
+            "is never used",
+            {k, std::to_string(f.number), t, s});
+      }
       return text(
           "key \"%s\" has not the %s characters of the keys of section [%s]: it is never used",
           {k, std::to_string(f.number), s});

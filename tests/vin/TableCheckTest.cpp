@@ -209,6 +209,8 @@ TEST(TableCheckTest, KeysAreJudgedByTheSectionTheyStandIn) {
       {"45", "FP@1997x", Kind::kBadQualifier},
       {"45", "FP/1G1@1997", Kind::kBadQualifier},
       {"6", "3/1G1FP3", Kind::kNoKey},
+      {"6", "37", Kind::kNoKey},  // a car's body style number before 1987: positions 6 and 7
+      {"6", "378", Kind::kKeyLength},
       {"6", "3/1G1FP2", Kind::kPrefixDisagrees},
       {"7B", "4/1GCEK14", Kind::kNoKey},
       {"7B", "4/1GCEK12", Kind::kPrefixDisagrees},
