@@ -119,8 +119,8 @@ TEST(ShippedTableTest, DecodesRealVinsAsPublished) {
 
 // Real VINs whose model the source names (yard inventories and a vehicle-history report; the
 // list of the project's real GM VINs), of every era and of a partner's plant: each field shows
-// the one text the source states, no other vehicle beside it. The electric Lyriq is made from
-// vPIC's pattern of it (a valid check digit), for want of a published one.
+// the one text the source states, no other vehicle beside it. The electric Lyriq and the 1985 1G8
+// are made from vPIC's patterns (valid check digits), for want of published ones.
 TEST(ShippedTableTest, NamesTheOneModelOfRealVins) {
   const struct {
     const char* vin;
@@ -138,6 +138,9 @@ TEST(ShippedTableTest, NamesTheOneModelOfRealVins) {
       {"1G4AH27E4E6528828", "Label_6C", "Coupe, 2-door (GM body style 27)"},  // 1984
       {"1G4AH27E4E6528828", "Label_7C", "None before 1987"},
       {"1G6AB69N3D9114501", "Label_6C", "Sedan, 4-door (GM body style 69)"},  // 1983
+      {"1G8ZF5287VZ401791", "LabelMAKE", "Saturn"},
+      {"1G8CS18B8F8100001", "LabelMAKE", "Chevrolet"},  // 1G8 before Saturn's first year, 1991
+      {"1G8CS18B8F8100001", "Label_6C", "SUV/MPV"},
       {"1GYKPMRL2RZ100001", "Label_45C", "Cadillac Lyriq"},
       {"1GYKPMRL2RZ100001", "Label_8_1C", "None (EV"},
       {"1GYKPMRL2RZ100001", "Label_8_2C", "None (electric)"},
