@@ -110,6 +110,23 @@ def control(window, name):
     return window["byId"][IDS[name]]
 
 
+def state_once(condition, timeout=60):
+    """The window's state once `condition(state)` holds, asked again and again: a loaded machine
+    makes the window slower, not the test wrong. After `timeout` seconds the last state, for the
+    test's own assertion to judge."""
+    deadline = time.monotonic() + timeout
+    while True:
+        w = state()
+        try:
+            if w is not None and condition(w):
+                return w
+        except KeyError:
+            pass
+        if time.monotonic() > deadline:
+            return w
+        time.sleep(0.2)
+
+
 def focused(window):
     names = {v: k for k, v in IDS.items()}
     return names.get(window["focus"])
@@ -553,13 +570,20 @@ class JapaneseTableOnWine(WineWindow):
         xdo("key", "End", "shift+Home")  # the whole VIN selected, to be typed over
         xdo("type", "--delay", "30", vin)
         xdo("key", "Return")
-        return state()
+        # Decoded: the VIN in its field, its sequential number shown, the caption of its system.
+        caption = ("CAR LINE/SERIES:" if "1" <= vin[2] <= "8"
+                   else "GVWR RANGE ON lbs.:\nBRAKE SYSTEM:\nLINE and CHASSIS:")
+        return state_once(lambda w: control(w, "EditVIN")["text"] == vin
+                          and control(w, "Label_12C")["text"] == vin[11:]
+                          and control(w, "Label_45")["text"] == caption)
 
     def test_0_every_field_draws_its_japanese_text(self):
         # In each field as the decode fills it, no glyph is the box glyph that the field draws
         # for a character no font has. The check must find that glyph among other characters
         # that no font has, and not in ASCII text in the same field.
         click(state(), "Button2")  # "Test": the sample VIN, whose every section is Japanese
+        state_once(lambda w: all(any(ord(c) > 0x7F for c in control(w, name)["text"])
+                                 for name in DESCRIBED))
         away_from_the_window()
         w = state()
         decoded = {name: control(w, name)["text"] for name in DESCRIBED}
@@ -618,19 +642,18 @@ class JapaneseTableOnWine(WineWindow):
         # restored with the mouse, and after another program was active.
         for name in ("Label_7C", "ButInput", "Label_45C"):
             click(state(), name)
-            self.assertEqual(focused(state()), name)
+            self.assertEqual(focused(state_once(lambda w: focused(w) == name)), name)
             with self.subTest(control=name, after="minimise and restore"):
                 click_title_button(state())  # minimise
-                w = state()
+                w = state_once(lambda w: w["minimized"])
                 self.assertTrue(w["minimized"])
                 click_title_button(w)  # restore, on the bar that stands for the window
-                w = state()
+                w = state_once(lambda w: not w["minimized"] and focused(w) == name)
                 self.assertFalse(w["minimized"])
                 self.assertEqual(focused(w), name)
             with self.subTest(control=name, after="another program"):
                 self.assertEqual(probe("hold-focus", "1000").stdout.strip(), b"held")
-                time.sleep(0.5)
-                self.assertEqual(focused(state()), name)
+                self.assertEqual(focused(state_once(lambda w: focused(w) == name)), name)
 
 
 class EnglishLayoutOnJapaneseWindows(WineWindow):
