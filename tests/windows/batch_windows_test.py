@@ -15,6 +15,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import program_run  # noqa: E402
+import wine_desktop  # noqa: E402
 
 EMULATOR, BATCH, SHIPPED = sys.argv[1:4]
 CONSOLE = sys.argv[4:5] == ["--console"]
@@ -132,18 +133,12 @@ class StartedFromExplorer(unittest.TestCase):
         shutil.rmtree(self.folder)
 
     def startDisplay(self):
-        read, write = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
-                                      "1024x640x24", "-nolisten", "tcp"], pass_fds=[write],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        self.env = dict(os.environ, DISPLAY=":" + os.read(read, 16).decode().strip())
-        os.close(read)
+        self.xvfb = wine_desktop.Display((1024, 640))
+        self.env = self.xvfb.env
 
     def stopDisplay(self):
         if self.xvfb:
-            self.xvfb.kill()
-            self.xvfb.wait()
+            self.xvfb.stop()
             self.xvfb = None
 
     def console(self, *args):
@@ -151,24 +146,26 @@ class StartedFromExplorer(unittest.TestCase):
         private display; answers the program. Now and then Wine's desktop cannot reach a new
         display (the desktop of an earlier test holds on to its own): then it starts anew, on
         another display, as the window tests do."""
-        for attempt in (1, 2, 3):
+        programs = []
+
+        def start():
             self.stopDisplay()
             self.startDisplay()
-            program = subprocess.Popen([EMULATOR, "wineconsole", BATCH, *args],
-                                       env=dict(self.env, GMVIN_WINE_DESKTOP="1024x640"),
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            deadline = time.monotonic() + 120  # Wine may take a while to start
-            while time.monotonic() < deadline and program.poll() is None:
-                desktop = subprocess.run(["xdotool", "search", "--name", "Wine desktop"],
-                                         capture_output=True, text=True,
-                                         env=self.env).stdout.split()
-                if desktop:
-                    return program
-                time.sleep(0.25)
-            program.kill()
-            print(f"starting again: no Wine desktop (status {program.wait()})", file=sys.stderr,
-                  flush=True)
-        self.fail("no Wine desktop in three attempts")
+            programs.append(subprocess.Popen([EMULATOR, "wineconsole", BATCH, *args],
+                                             env=dict(self.env, GMVIN_WINE_DESKTOP="1024x640"),
+                                             stdout=subprocess.DEVNULL,
+                                             stderr=subprocess.DEVNULL))
+            wine_desktop.wait_for_desktop(self.env, programs[-1])
+            return programs[-1]
+
+        def stop():
+            programs[-1].kill()
+            programs[-1].wait()
+
+        try:
+            return wine_desktop.start_with_retries(start, stop)
+        except RuntimeError as failure:
+            self.fail("no Wine desktop in three attempts: %s" % failure)
 
     def test_it_says_how_to_use_it_and_waits_for_a_key(self):
         with open(os.path.join(self.folder, "vins.txt"), "w") as f:

@@ -26,6 +26,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import program_run  # noqa: E402
+import wine_desktop  # noqa: E402
 
 WINE_RUN, SETUP, PROBE = sys.argv[1:4]
 del sys.argv[1:4]
@@ -107,14 +108,8 @@ class Window:
         # in the way of the next.
         Window.started += 1
         self.desktop = "/desktop=gmvin-installer-%d-%d,1024x640" % (os.getpid(), Window.started)
-        read, write = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
-                                      "1024x640x24", "-nolisten", "tcp"], pass_fds=[write],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        display = os.read(read, 16).decode().strip()
-        os.close(read)
-        self.env = dict(os.environ, DISPLAY=":" + display)
+        self.xvfb = wine_desktop.Display((1024, 640))
+        self.env = self.xvfb.env
         self.program = subprocess.Popen([WINE_RUN, "explorer", self.desktop, program],
                                         env=self.env, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
@@ -125,34 +120,21 @@ class Window:
             raise
 
     def wait_for_window(self):
-        for _ in range(240):
-            found = subprocess.run(["xdotool", "search", "--name", "Wine desktop"],
-                                   capture_output=True, text=True, env=self.env).stdout.split()
-            if found:
-                break
-            time.sleep(0.25)
-        else:
-            raise RuntimeError("the Wine desktop did not appear")
+        found = wine_desktop.wait_for_desktop(self.env, self.program, timeout=60)
         for _ in range(240):
             if self.texts() is not None:
                 break
             time.sleep(0.5)
         else:
             raise RuntimeError("the window did not appear")
-        subprocess.run(["xdotool", "windowfocus", found[0]], env=self.env)
+        subprocess.run(["xdotool", "windowfocus", found], env=self.env)
         time.sleep(1)
 
     @staticmethod
     def start(program):
         """Now and then the Wine desktop cannot reach a new X display ("no driver could be
         loaded"): the window is started anew, on another display, up to three times."""
-        for attempt in (1, 2, 3):
-            try:
-                return Window(program)
-            except RuntimeError as failure:
-                if attempt == 3:
-                    raise
-                print("starting again: %s" % failure, file=sys.stderr, flush=True)
+        return wine_desktop.start_with_retries(lambda: Window(program), lambda: None)
 
     def probe(self, *args):
         # Pipes, not files: what explorer starts in the desktop writes nothing to a file given it.
@@ -177,8 +159,7 @@ class Window:
         except subprocess.TimeoutExpired:
             self.program.kill()
             self.program.wait()
-        self.xvfb.terminate()
-        self.xvfb.wait()
+        self.xvfb.stop()
 
 
 class Installer(unittest.TestCase):

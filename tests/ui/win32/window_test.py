@@ -27,6 +27,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
 import program_run  # noqa: E402
+import wine_desktop  # noqa: E402
 
 ARGUMENTS = argparse.ArgumentParser()
 for name in ("emulator", "gmvin", "probe", "batch", "table", "layout", "screenshot"):
@@ -180,17 +181,7 @@ class WineWindow(unittest.TestCase):
     def setUpClass(cls):
         cls.program = cls.xvfb = cls.folder = None
         try:
-            # Now and then the Wine desktop's explorer cannot reach the new X display ("no
-            # driver could be loaded"): the window is started anew, on another display.
-            for attempt in (1, 2, 3):
-                try:
-                    cls.startWindow()
-                    break
-                except RuntimeError as failure:
-                    if attempt == 3:
-                        raise
-                    print("starting again: %s" % failure, file=sys.stderr, flush=True)
-                    cls.stopWindow()
+            wine_desktop.start_with_retries(cls.startWindow, cls.stopWindow)
         except BaseException:
             cls.tearDownClass()
             raise
@@ -205,17 +196,11 @@ class WineWindow(unittest.TestCase):
         shutil.copy(GMVIN, os.path.join(cls.home, "gmvin.exe"))
         cls.table = os.path.join(cls.home, "gmvin.ini")
         shutil.copy(TABLE, cls.table)
-        read, write = os.pipe()
-        cls.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
-                                     "%dx%dx24" % SCREEN, "-nolisten", "tcp"], pass_fds=[write],
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        display = os.read(read, 16).decode().strip()
-        os.close(read)
+        cls.xvfb = wine_desktop.Display(SCREEN)
         global X_ENV
-        X_ENV = dict(os.environ, DISPLAY=":" + display)
-        os.environ["DISPLAY"] = ":" + display
-        set_dpi(cls.DPI, ":" + display)
+        X_ENV = cls.xvfb.env
+        os.environ["DISPLAY"] = cls.xvfb.name
+        set_dpi(cls.DPI, cls.xvfb.name)
         log = os.path.join(cls.folder, "wine.log")
         cls.program = subprocess.Popen([EMULATOR, "explorer", DESKTOP,
                                         os.path.join(cls.home, "gmvin.exe")],
@@ -223,18 +208,7 @@ class WineWindow(unittest.TestCase):
                                                 **cls.ENVIRONMENT),
                                        stdout=subprocess.DEVNULL, stderr=open(log, "wb"))
         # The desktop first: a probe started before it would become the desktop itself.
-        desktop = []
-        for _ in range(120):
-            desktop = subprocess.run(["xdotool", "search", "--name", "Wine desktop"],
-                                     capture_output=True, text=True, env=X_ENV).stdout.split()
-            with open(log, "rb") as f:
-                diagnosis = f.read()[-2000:].decode("utf-8", "replace")
-            if desktop or "no driver could be loaded" in diagnosis:
-                break
-            time.sleep(0.25)
-        if not desktop:
-            raise RuntimeError("the Wine desktop did not appear (status %s): %s" %
-                               (cls.program.poll(), diagnosis))
+        desktop = wine_desktop.wait_for_desktop(X_ENV, cls.program, log)
         for _ in range(60):
             cls.start = state()
             if cls.start is not None:
@@ -242,7 +216,7 @@ class WineWindow(unittest.TestCase):
             time.sleep(0.5)
         else:
             raise RuntimeError("the window did not appear")
-        subprocess.run(["xdotool", "windowfocus", desktop[0]], env=X_ENV)
+        subprocess.run(["xdotool", "windowfocus", desktop], env=X_ENV)
         time.sleep(1)
 
     @classmethod
@@ -264,8 +238,7 @@ class WineWindow(unittest.TestCase):
             for pid in programs_in(os.path.join(cls.folder, "")):
                 os.kill(pid, 9)
         if cls.xvfb is not None:
-            cls.xvfb.terminate()
-            cls.xvfb.wait()
+            cls.xvfb.stop()
         if cls.folder is not None:
             shutil.rmtree(cls.folder)
         cls.program = cls.xvfb = cls.folder = None
