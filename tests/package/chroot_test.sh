@@ -8,6 +8,10 @@
 # takes some minutes, so it is a check made by hand, not part of CI.
 #   tests/package/chroot_test.sh [build-package/gmvin_VERSION_ARCH.deb]
 set -euo pipefail
+# The window part needs a private X display (its socket is shared with the chroot below).
+if [ -z "${GMVIN_CHROOT_DISPLAY:-}" ]; then
+  GMVIN_CHROOT_DISPLAY=1 exec bash "$(dirname "$0")/../with-x" --size 1024x600 bash "$0" "$@"
+fi
 cd "$(dirname "$0")/../.."
 deb=${1:-$(ls -t build-package/gmvin_*.deb | head -n 1)}
 mirror=${GMVIN_DEBIAN_MIRROR:-http://deb.debian.org/debian}
@@ -21,9 +25,7 @@ if [ ! -e "$work/base.tar.gz" ]; then
   tar -C "$work/base" -czf "$work/base.tar.gz" .
   rm -rf "$work/base"
 fi
-xvfb=
 cleanup() {
-  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
   for mount in "$root/tmp/.X11-unix" "$root/proc"; do
     mountpoint -q "$mount" && umount "$mount"
   done
@@ -75,11 +77,7 @@ check "an edit of /etc/gmvin/gmvin.ini shows" has "COUNTRY:Canada (edited)" "$re
 mkdir -p "$work/x11" "$root/tmp/.X11-unix"
 chmod 1777 "$root/tmp/.X11-unix"
 mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x600x24 -nolisten tcp 2>/dev/null)
-xvfb=$!
-read -r number <&3
-export DISPLAY=:$number
-as_user env DISPLAY=":$number" gmvin >/dev/null 2>&1 &
+as_user env DISPLAY="$DISPLAY" gmvin >/dev/null 2>&1 &
 app=$!
 window=
 for _ in $(seq 100); do

@@ -5,25 +5,22 @@
 #   tests/windows/screenshots.sh ZIP SETUP.exe OUTPUT_FOLDER
 # Writes OUTPUT_FOLDER/notepad-readme.png, installer-licence.png and installer-finish.png.
 set -euo pipefail
+if [ -z "${GMVIN_SHOTS_DISPLAY:-}" ]; then
+  GMVIN_SHOTS_DISPLAY=1 exec bash "$(dirname "$0")/../with-x" --size 1024x768 bash "$0" "$@"
+fi
 zip=$(realpath "$1")
 setup=$(realpath "$2")
 out=$(realpath "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 export WINEPREFIX=${WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/gmvin/wine-prefix}
 folder=$(mktemp -d)
-xvfb=
 cleanup() {
   wineserver --kill 2>/dev/null || true
-  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
   rm -rf "$folder"
 }
 trap cleanup EXIT
 mkdir -p "$out"
 
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
-xvfb=$!
-read -r number <&3
-export DISPLAY=:$number
 desktop="/desktop=gmvin-shots,1024x768"
 shot() { sleep "$1"; import -window root "$out/$2"; echo "screenshot: $out/$2"; }
 
