@@ -592,11 +592,15 @@ def build(vpic, facts):
     for key, year, wmi, ctx, value, weight in vpic["7B"]:
         if year < LATER_LAYOUT:
             body, cab = value.split(";")
-            for k in expanded_keys(key, year, []):
-                if k.isdigit():
-                    cab_text = hand["7B"].get(k)
-                    text = f"{short_body(body)}, {cab_text}" if cab_text else short_body(body)
-                    out.add("7B", k, Context(year, wmi, *ctx), text, weight)
+            # A body class whose pattern leaves position 7 free is spread over its digits, as
+            # add_expanded does, each in the context of its digit: one that names the digit
+            # outweighs it there.
+            digits = [k for k in expanded_keys(key, year, []) if k.isdigit()]
+            for k in digits:
+                cab_text = hand["7B"].get(k)
+                text = f"{short_body(body)}, {cab_text}" if cab_text else short_body(body)
+                context = Context(year, wmi, *ctx[:3], k if ctx[3] == "*" else ctx[3])
+                out.add("7B", k, context, text, weight / len(digits))
     for key, year, wmi, ctx, value, weight in vpic["7B7"]:
         if year >= LATER_LAYOUT:
             add_expanded("7B", key, Context(year, wmi, *ctx), value, weight)

@@ -4,6 +4,7 @@ small fixtures.
 
     generate_table_test.py TOOLS_DIR FIXTURES_DIR
 """
+import collections
 import os
 import random
 import subprocess
@@ -202,6 +203,18 @@ class TableTest(unittest.TestCase):
         trucks = entries_of(section(text, "5"), "C")
         self.assertEqual(lookup(trucks, C(1996, "1GC", "E", "*")), "Chevrolet Tahoe, 4x2 full-size")
         self.assertEqual(lookup(trucks, C(2015, "1GC", "*", "*")), "Chevrolet Silverado, 4WD")
+
+    def test_a_truck_body_that_leaves_position_7_free_weighs_less_than_one_naming_it(self):
+        # 1995: vPIC's tractor of any position 7 (weight 100 over ten digits) and its pickup of
+        # position 7 "4" (weight 60): the pickup alone for "4", the tractor for the others.
+        rows = collections.defaultdict(list, {"7B": [
+            ("*", 1995, "1GC", ("*",) * 4, "Truck-Tractor;", 100),
+            ("4", 1995, "1GC", ("*", "*", "*", "4"), "Pickup;", 60)]})
+        facts = gen.read_facts(os.path.join(FIXTURES, "facts.ini"))
+        bodies = dict(gen.build(rows, facts)["7B"])
+        self.assertEqual(lookup(entries_of([f"{k}={v}" for k, v in bodies.items()], "4"),
+                                C(1995, "1GC", "*", "*", "*", "4")), "Pickup")
+        self.assertEqual(bodies["0@1995"], "Tractor")
 
     def test_each_model_year_on_its_own_and_both_together(self):
         self.assertEqual(section(generated(), "10"), ["V=1997 / 2027", "V@1997=1997", "V@2027=2027"])
