@@ -31,28 +31,82 @@ constexpr std::size_t kCacheBytes = std::size_t{16} << 20;
 
 }  // namespace
 
+// A failure may come from a thread that has just run out of memory, so keeping it allocates
+// nothing: the stage is a message of the catalogue, the reason is copied into a fixed buffer (cut
+// if longer), and the text is made once the run's threads have ended.
+class BatchRun::Failure {
+ public:
+  // Keeps the run's failure unless one was kept before: `reason` in `pattern` (a message of the
+  // catalogue with one "%s", or null for the reason alone).
+  void set(const char* pattern, std::string_view reason) noexcept {
+    keep(pattern, nullptr, reason);
+  }
+
+  // Keeps a failure in `stage` (a message of the catalogue) for the exception being handled, as
+  // "STAGE: REASON"; call it in a catch block.
+  void setFromCurrent(const char* stage) noexcept {
+    try {
+      throw;
+    } catch (const std::bad_alloc&) {
+      keep(nullptr, stage, Messages::tr("not enough memory"));
+    } catch (const std::exception& e) {
+      keep(nullptr, stage, e.what());
+    } catch (...) {
+      keep(nullptr, stage, Messages::tr("unknown error"));
+    }
+  }
+
+  bool empty() const { return !kept_; }
+
+  // "stopped: " and the failure, in the user's language.
+  std::string text() const {
+    const std::string_view reason(reason_, length_);
+    std::string failure;
+    if (stage_)
+      failure = Messages::text("%s: %s", {Messages::tr(stage_), reason});
+    else if (pattern_)
+      failure = Messages::text(pattern_, {reason});
+    else
+      failure = reason;
+    return Messages::text("stopped: %s", {failure});
+  }
+
+ private:
+  void keep(const char* pattern, const char* stage, std::string_view reason) noexcept {
+    std::lock_guard lock(mutex_);
+    if (kept_) return;
+    kept_ = true;
+    pattern_ = pattern;
+    stage_ = stage;
+    length_ = std::min(reason.size(), sizeof reason_);
+    std::copy_n(reason.data(), length_, reason_);
+  }
+
+  std::mutex mutex_;
+  bool kept_ = false;
+  const char* pattern_ = nullptr;
+  const char* stage_ = nullptr;
+  char reason_[512];
+  std::size_t length_ = 0;
+};
+
 BatchRun::Outcome BatchRun::run(const TableLookup& table, const Options& options,
                                 const std::vector<std::string>& inputs, const Io& io) {
   Outcome outcome;
   // Whatever fails on any thread (a thread that cannot be started, an exception while reading or
   // decoding) stops the run: the first reason is shown, every thread that started is joined.
-  std::mutex failureMutex;
-  std::string failure;
-  const auto fail = [&](const std::string& why) {
-    std::lock_guard lock(failureMutex);
-    if (failure.empty()) failure = why;
-  };
+  Failure failure;
   try {
-    runStages(table, options, inputs, io, outcome, fail);
-  } catch (const std::bad_alloc&) {
-    fail(std::string(Messages::tr("not enough memory")));
-  } catch (const std::exception& e) {
-    fail(e.what());
+    runStages(table, options, inputs, io, outcome, failure);
   } catch (...) {
-    fail(std::string(Messages::tr("unknown error")));
+    failure.setFromCurrent(nullptr);
   }
   if (!failure.empty()) {
-    io.message(Messages::text("stopped: %s", {failure}));
+    try {
+      io.message(failure.text());
+    } catch (...) {
+      // No memory left even for the message: the status still says the run stopped.
+    }
     outcome.stopped = true;
   }
   return outcome;
@@ -119,14 +173,14 @@ struct BatchRun::Stages {
 
 void BatchRun::runStages(const TableLookup& table, const Options& options,
                          const std::vector<std::string>& inputs, const Io& io, Outcome& outcome,
-                         const std::function<void(const std::string&)>& fail) {
+                         Failure& failure) {
   const unsigned jobs = std::clamp(options.jobs, 1u, kMaxJobs);
   Stages stages(table, options, inputs, io, outcome, jobs);
   if (!options.vinColumn) stages.begin(InputLayout());
   if (jobs == 1)
     runOneThread(stages);
   else
-    runPipeline(stages, jobs, fail);
+    runPipeline(stages, jobs, failure);
   stages.finish(outcome);
 }
 
@@ -139,33 +193,30 @@ void BatchRun::runOneThread(Stages& stages) {
   }
 }
 
-void BatchRun::runPipeline(Stages& stages, unsigned jobs,
-                           const std::function<void(const std::string&)>& fail) {
+void BatchRun::runPipeline(Stages& stages, unsigned jobs, Failure& failure) {
   ChunkPipeline pipeline(2 * jobs + 2);
   std::vector<std::thread> threads;
+  threads.reserve(jobs + 1);
   // Starts `work` on a thread of its own; a failure in it, or in starting it, stops the run.
+  // Nothing that handles a failure allocates: the thread may have run out of memory.
   const auto start = [&](const char* what, auto work) {
     try {
-      threads.emplace_back([&pipeline, &fail, what, work] {
+      threads.emplace_back([&pipeline, &failure, what, work] {
         try {
           work();
-        } catch (const std::bad_alloc&) {
-          fail(Messages::text("%s: %s", {Messages::tr(what), Messages::tr("not enough memory")}));
-          pipeline.stop();
-        } catch (const std::exception& e) {
-          fail(Messages::text("%s: %s", {Messages::tr(what), e.what()}));
-          pipeline.stop();
         } catch (...) {
-          fail(Messages::text("%s: %s", {Messages::tr(what), Messages::tr("unknown error")}));
+          failure.setFromCurrent(what);
           pipeline.stop();
         }
       });
       return true;
     } catch (const std::system_error& e) {
-      fail(Messages::text("cannot start a thread: %s", {e.what()}));
-      pipeline.stop();
-      return false;
+      failure.set(Messages::N_("cannot start a thread: %s"), e.what());
+    } catch (const std::bad_alloc&) {
+      failure.set(Messages::N_("cannot start a thread: %s"), Messages::tr("not enough memory"));
     }
+    pipeline.stop();
+    return false;
   };
   bool started = start(Messages::N_("reading failed"), [&] {
     while (Chunk* c = pipeline.takeFree()) {

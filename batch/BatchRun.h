@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,16 +34,17 @@ class BatchRun {
  private:
   // The reader, the decoders' shared pieces and the writer of one run.
   struct Stages;
+  // The first reason a run stopped for, kept without allocating.
+  class Failure;
 
   // Reads, decodes and writes every chunk: on the calling thread alone for one job
   // (runOneThread), else on a reading thread, `options.jobs` decoding threads and the calling
-  // thread as the writer (runPipeline). Either may throw; `fail` takes a failure's reason.
+  // thread as the writer (runPipeline). Either may throw; a thread's failure goes to `failure`.
   static void runStages(const TableLookup& table, const Options& options,
                         const std::vector<std::string>& inputs, const Io& io, Outcome& outcome,
-                        const std::function<void(const std::string&)>& fail);
+                        Failure& failure);
   static void runOneThread(Stages& stages);
-  static void runPipeline(Stages& stages, unsigned jobs,
-                          const std::function<void(const std::string&)>& fail);
+  static void runPipeline(Stages& stages, unsigned jobs, Failure& failure);
 };
 
 }  // namespace gmvin

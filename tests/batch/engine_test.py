@@ -133,15 +133,20 @@ class Threads(unittest.TestCase):
         def small_address_space():
             resource.setrlimit(resource.RLIMIT_AS, (200 << 20, 200 << 20))
 
-        result = run("--table", SHIPPED, "--jobs", "64", stdin=VIN * 100000,
-                     preexec_fn=small_address_space)
-        self.assertEqual(result.returncode, 2)
-        # Whichever comes first: a thread that cannot get its stack, or one that started and
-        # then cannot get memory.
-        self.assertIn(result.stderr.decode(), (
-            "gmvin-batch: stopped: cannot start a thread: Resource temporarily unavailable\n",
-            "gmvin-batch: stopped: decoding failed: not enough memory\n",
-            "gmvin-batch: stopped: reading failed: not enough memory\n"))
+        # Which thread fails first, and how, is a race: a run that aborted (a failure handled with
+        # an allocation, a thread left unjoined) came in some 7 of 100, so it is tried 20 times.
+        for attempt in range(20):
+            with self.subTest(attempt=attempt):
+                result = run("--table", SHIPPED, "--jobs", "64", stdin=VIN * 100000,
+                             preexec_fn=small_address_space)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                # Whichever comes first: a thread that cannot get its stack, or one that started
+                # and then cannot get memory.
+                self.assertIn(result.stderr.decode(), (
+                    "gmvin-batch: stopped: cannot start a thread: Resource temporarily unavailable\n",
+                    "gmvin-batch: stopped: cannot start a thread: not enough memory\n",
+                    "gmvin-batch: stopped: decoding failed: not enough memory\n",
+                    "gmvin-batch: stopped: reading failed: not enough memory\n"))
 
 
 if __name__ == "__main__":
