@@ -11,6 +11,9 @@
 namespace gmvin {
 namespace {
 
+// How long the box asks for its own frame after it is shown: 50 ms at a time, 2 seconds in all.
+constexpr int kFramePolls = 40;
+
 QString applicationTitle() {
   return QString::fromUtf8(form::kApplicationTitle.data(),
                            qsizetype(form::kApplicationTitle.size()));
@@ -52,6 +55,11 @@ CentredMessageBox::CentredMessageBox(QMessageBox::Icon icon, const QString& text
     grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                   grid->rowCount(), 0, 1, grid->columnCount());
   }
+  framePoll_.setInterval(50);
+  connect(&framePoll_, &QTimer::timeout, this, [this] {
+    followOwnFrame();
+    if (++framePolls_ >= kFramePolls) framePoll_.stop();
+  });
 }
 
 void CentredMessageBox::showEvent(QShowEvent* event) {
@@ -59,21 +67,28 @@ void CentredMessageBox::showEvent(QShowEvent* event) {
   // Placed before the box is mapped, with the frame the program's other windows have; once the
   // window manager has framed the box, its own frame corrects the place by a pixel
   // or two.
-  centre(frameMargins(this));
+  placedBy_ = frameMargins(this);
+  placedByOwnFrame_ = false;
+  centre(placedBy_);
+  framePolls_ = 0;
+  framePoll_.start();
 }
 
 bool CentredMessageBox::event(QEvent* event) {
   // Once the window manager has framed the box: Qt learns the frame with whatever event comes
   // next (the activation, the paint of the framed box, a move), and on a busy machine the box
   // may be framed long before it is activated.
-  if (!placedByOwnFrame_ && isVisible()) {
-    const QMargins own = marginsOf(this);
-    if (!own.isNull()) {
-      centre(own);
-      placedByOwnFrame_ = true;
-    }
-  }
+  followOwnFrame();
   return QMessageBox::event(event);
+}
+
+void CentredMessageBox::followOwnFrame() {
+  if (!isVisible()) return;
+  const QMargins own = marginsOf(this);
+  if (own.isNull() || (placedByOwnFrame_ && own == placedBy_)) return;
+  placedBy_ = own;
+  placedByOwnFrame_ = true;
+  centre(own);
 }
 
 void CentredMessageBox::centre(const QMargins& frame) {

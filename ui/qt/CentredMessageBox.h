@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QMargins>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace gmvin {
 
@@ -20,8 +22,16 @@ class CentredMessageBox : public QMessageBox {
  private:
   // Moves the box so that its frame, `frame` around its client area, is centred on the screen.
   void centre(const QMargins& frame);
+  // Centres the box by its own frame once the window manager has framed it, and again whenever
+  // that frame turns out other than the one it was centred by.
+  void followOwnFrame();
 
+  QMargins placedBy_;
   bool placedByOwnFrame_ = false;
+  // Asks for the box's own frame for a while after it is shown: Qt may learn the frame without
+  // any event reaching the box.
+  QTimer framePoll_;
+  int framePolls_ = 0;
 };
 
 }  // namespace gmvin

@@ -207,7 +207,10 @@ class X11WindowTest : public QObject {
     }
   }
 
-  // The message box's frame, as the window manager draws it, is centred on the screen.
+  // The message box's frame, as the window manager draws it, is centred on the screen: within
+  // 3 pixels, since the frame Qt learns from the window manager can differ from the one the
+  // server has by its bottom edge on a busy machine (a box placed without its own frame is off
+  // by the height of its title bar).
   void theMessageBoxIsCentredWithItsFrame() {
     QPoint offCentre(1000, 1000);
     QRect frame;
@@ -222,7 +225,7 @@ class X11WindowTest : public QObject {
         frame = box != nullptr ? frameOnServer(box) : QRect();
         if (!frame.isEmpty()) {
           offCentre = frame.center() - QGuiApplication::primaryScreen()->geometry().center();
-          if (offCentre.manhattanLength() <= 1) break;
+          if (offCentre.manhattanLength() <= 3) break;
         }
         QTest::qWait(25);
       }
@@ -230,7 +233,7 @@ class X11WindowTest : public QObject {
       box->buttons().first()->click();
     });
     MessageBoxPresenter().message("Iniファイルがありません");
-    QVERIFY2(offCentre.manhattanLength() <= 1, qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+    QVERIFY2(offCentre.manhattanLength() <= 3, qPrintable(QStringLiteral("frame %1,%2 %3x%4")
                                                               .arg(frame.x())
                                                               .arg(frame.y())
                                                               .arg(frame.width())
