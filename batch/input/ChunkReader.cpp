@@ -75,7 +75,7 @@ bool ChunkReader::start() {
       const std::string_view line = VinText::trim(pending_);
       if (line.find_first_of(",\t") != std::string_view::npos) {
         io_.message(Messages::text(
-            "%s looks like a table (commas or tabs in its first line): name its VIN column with "
+            "%s looks like a sheet (commas or tabs in its first line): name its VIN column with "
             "--vin-column",
             {input_->name}));
       }

@@ -431,7 +431,7 @@ class Inputs(unittest.TestCase):
 
     def test_a_table_read_as_a_list_says_how_to_name_its_column(self):
         result = run("--table", TRICKY, stdin=excel_csv(FLEET))
-        self.assertIn("looks like a table (commas or tabs in its first line): name its VIN "
+        self.assertIn("looks like a sheet (commas or tabs in its first line): name its VIN "
                       "column with --vin-column", result.stderr.decode())
 
     @unittest.skipIf(EMULATOR, "terminals of another system")
