@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "AsciiCase.h"
 #include "KeyContext.h"
 #include "KeyForm.h"
 #include "ModelYear.h"
@@ -15,7 +16,6 @@
 #include "TableText.h"
 #include "TextEncoding.h"
 #include "VinCheck.h"
-#include "VinText.h"
 
 namespace gmvin::TableCheck {
 namespace {
@@ -76,7 +76,7 @@ bool badCharacter(std::string_view text, Finding& finding) {
   char32_t code;
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t length = characterAt(text.substr(at), code);
-    const char c = VinText::upperCased(text[at]);
+    const char c = AsciiCase::upper(text[at]);
     if (length == 1 && VinCheck::isVinCharacter(c)) {
       at += length;
       continue;

@@ -46,12 +46,6 @@ constexpr Char narrowed(Char c) {
   }
 }
 
-// `c` with ASCII a-z turned into A-Z, any other character as it is (AsciiCase::upper).
-template <std::integral Char>
-constexpr Char upperCased(Char c) {
-  return AsciiCase::upper(c);
-}
-
 // `c` as the VIN field takes it, narrowed() and then upper-cased (AsciiCase::upper): for the
 // character type of each front end's text, so that every one takes a character by this one rule.
 template <std::integral Char>
