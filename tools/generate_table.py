@@ -632,33 +632,104 @@ def build(vpic, facts):
 
 def single_years(vpic, both_years):
     """[10] for the VINs whose position 7 does not tell the model year (the starts of
-    [BOTH_YEARS]): for each character of position 10, the one year of a VIN start (four to seven
-    characters, the shortest that tells) that vPIC knows in one of its two years only. Where the
-    later year is past the table's years, the earlier holds for the whole maker."""
-    seen = collections.defaultdict(set)  # (wmi, year) -> starts of 4 to 7 characters
-    for rows in vpic.values():
-        for key, year, wmi, ctx, value, weight in rows:
-            if any(wmi.startswith(b) or b.startswith(wmi) for b in both_years):
-                c = Context(year, wmi, *ctx)
-                seen[(wmi, year)].update(p for p in c.prefixes() if len(p) > 3)
-                seen[(wmi, year)].add(wmi)
+    [BOTH_YEARS]): for each character of position 10, the one year of each VIN start whose
+    positions 4 to 7 hold characters that vPIC gives a meaning in that year only (YearPlan), as
+    few entries as tell them. Where vPIC knows the maker in one of the two years only, that year
+    holds for the whole maker."""
+    known = year_characters(vpic, both_years)
     entries = []
-    for wmi in sorted({w for w, _ in seen}):
+    for wmi in sorted({w for w, _ in known}):
         for character in vin_rules.YEAR_CHARACTERS:
             early, late = vin_rules.years_of(character)
-            if late > LAST_YEAR:
-                if (wmi, early) in seen:
-                    entries.append((f"{character}@{early}/{wmi}", str(early)))
-                continue
-            for year, other in ((early, late), (late, early)):
-                told = []
-                for start in sorted(seen.get((wmi, year), ()), key=lambda p: (len(p), p)):
-                    if len(start) == 3 or any(start.startswith(t) for t in told):
-                        continue
-                    if not any(p.startswith(start) for p in seen.get((wmi, other), ())):
-                        told.append(start)
-                entries += [(f"{character}@{year}/{start}", str(year)) for start in told]
+            years = [y for y in (early, late) if (wmi, y) in known]
+            if len(years) == 1:
+                entries.append((f"{character}@{years[0]}/{wmi}", str(years[0])))
+            elif years:
+                plan = YearPlan(known[(wmi, early)], known[(wmi, late)])
+                for start, told in plan.entries(wmi):
+                    for year in ((early,) if told == "early" else (late,) if told == "late"
+                                 else (early, late)):
+                        entries.append((f"{character}@{year}/{start}", str(year)))
     return entries
+
+
+# The facts keyed on VIN positions 4 to 7: the positions of their keys.
+KEYED_POSITIONS = {"45": (4, 5), "4": (4,), "4B": (4,), "5": (5,), "6": (6,), "67": (6, 7),
+                   "6B": (6,), "7": (7,), "7B": (7,), "7B7": (7,)}
+
+
+def year_characters(vpic, both_years):
+    """{(wmi, year): the characters vPIC gives a meaning at each of positions 4 to 7 (a set, or
+    None where a fact holds for any character there or none is keyed on it)} for the makers of
+    [BOTH_YEARS]."""
+    found = collections.defaultdict(lambda: [set() for _ in range(4)])
+    for group, rows in vpic.items():
+        positions = KEYED_POSITIONS.get(group, ())
+        for key, year, wmi, ctx, value, weight in rows:
+            if not any(wmi.startswith(b) or b.startswith(wmi) for b in both_years):
+                continue
+            chars = found[(wmi, year)]
+            for position, c in zip(positions, key):
+                if chars[position - 4] is not None:
+                    chars[position - 4] = None if c == "*" else chars[position - 4] | {c}
+    return {k: [c or None for c in chars] for k, chars in found.items()}
+
+
+class YearPlan:
+    """The entries of one character of position 10 and one maker that give each VIN start (its
+    positions 4 to 7) the year whose characters it holds where only one of the two years has them
+    all, and both years where both have them. A start that neither year has answers what its
+    neighbours do. Each entry holds for the starts it begins (the longer start first), so the
+    fewest are found position by position: an entry of one year costs one, both years two."""
+
+    COST = {None: 0, "early": 1, "late": 1, "both": 2}
+
+    def __init__(self, early, late):
+        self.chars = [[(c, early[i] is None or c in early[i], late[i] is None or c in late[i])
+                       for c in vin_rules.VIN_CHARACTERS] for i in range(4)]
+        self.memo = {}
+
+    def best(self, depth, early, late, above):
+        """(cost, entry) of the starts below a start of 3 + depth characters that has the
+        characters of the early year (`early`) and of the late year (`late`) so far, where the
+        entries above it answer `above`."""
+        if not early and not late:
+            return 0, None
+        state = (depth, early, late, above)
+        if state not in self.memo:
+            options = []
+            for entry in (None, "early", "late", "both"):
+                if entry is not None and entry == above:
+                    continue
+                answer = entry or above
+                cost = self.COST[entry]
+                if depth == 4:
+                    need = "both" if early and late else "early" if early else "late"
+                    if need != answer:
+                        continue
+                else:
+                    cost += sum(self.best(depth + 1, early and e, late and l, answer)[0]
+                                for _, e, l in self.chars[depth])
+                options.append((cost, entry))
+            self.memo[state] = min(options, key=lambda o: (o[0], self.COST[o[1]]))
+        return self.memo[state]
+
+    def entries(self, wmi):
+        """[(VIN start, "early", "late" or "both")], the shorter starts first."""
+        out = []
+
+        def walk(depth, start, early, late, above):
+            cost, entry = self.best(depth, early, late, above)
+            if not cost:
+                return
+            if entry:
+                out.append((start, entry))
+            if depth < 4:
+                for c, e, l in self.chars[depth]:
+                    walk(depth + 1, start + c, early and e, late and l, entry or above)
+
+        walk(0, wmi, True, True, "both")
+        return out
 
 
 def year_entries(texts):

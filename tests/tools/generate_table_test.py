@@ -219,6 +219,32 @@ class TableTest(unittest.TestCase):
     def test_each_model_year_on_its_own_and_both_together(self):
         self.assertEqual(section(generated(), "10"), ["V=1997 / 2027", "V@1997=1997", "V@2027=2027"])
 
+    def test_one_model_year_where_the_characters_of_a_vin_start_tell_it(self):
+        # A maker whose position 7 does not tell the year: in 1985 vPIC keys position 5 "6" and
+        # leaves position 6 free; in 2015 it keys position 4 "W" too and gives position 6 "A"
+        # alone. J8D is known in 1985 only.
+        star = ("*",) * 4
+        rows = collections.defaultdict(list, {
+            "4": [(k, y, "J8B", star, "Class 6", 5) for y, ks in ((1985, "F"), (2015, "FW"))
+                  for k in ks] + [("F", 1985, "J8D", star, "Class 6", 5)],
+            "5": [(k, y, "J8B", star, "Chevrolet;W4;", 5) for y, ks in ((1985, "56"), (2015, "5"))
+                  for k in ks],
+            "6B": [("*", 1985, "J8B", star, "W4;;", 5), ("A", 2015, "J8B", star, "W4;;", 5)]})
+        entries = collections.defaultdict(dict)
+        for name, text in gen.single_years(rows, ["J8B", "J8D"]):
+            key, _, start = name.partition("/")
+            entries[start][key] = text
+
+        def shown(vin):  # as the decoder asks: each year's longest start; both where one length
+            found = [max(((len(s), e[f"F@{y}"]) for s, e in entries.items()
+                          if vin.startswith(s) and f"F@{y}" in e), default=(0, "")) for y in
+                     (1985, 2015)]
+            return " / ".join(t for n, t in found if n == max(found)[0] and t)
+        cases = [("J8BF6", "1985"), ("J8BF5B", "1985"), ("J8BW5A", "2015"), ("J8BF5A", "1985 / 2015"),
+                 ("J8DW7Z", "1985")]
+        for start, year in cases:
+            self.assertEqual(shown(start + "1"), year, (start, dict(entries)))
+
     def test_every_section_once_in_the_table_order(self):
         names = [line[1:-1] for line in generated().split("\n") if line.startswith("[")]
         self.assertEqual(names, gen.SECTIONS)
