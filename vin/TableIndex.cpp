@@ -1,5 +1,6 @@
 #include "TableIndex.h"
 
+#include <array>
 #include <cstring>
 #include <unordered_map>
 
@@ -26,6 +27,34 @@ std::size_t placeOf(std::uint64_t hash, std::size_t mask) {
 std::uint8_t markOf(std::uint64_t hash) {
   const auto mark = static_cast<std::uint8_t>(mixed(hash) >> 56);
   return mark == 0 ? 1 : mark;
+}
+
+// The number of a character of a direct base (see Directory), or 255 for another.
+constexpr std::array<std::uint8_t, 256> kCharacterNumber = [] {
+  std::array<std::uint8_t, 256> number{};
+  number.fill(255);
+  for (int c = 0; c < 10; ++c)
+    number['0' + c] = static_cast<std::uint8_t>(c);
+  for (int c = 0; c < 26; ++c)
+    number['a' + c] = number['A' + c] = static_cast<std::uint8_t>(10 + c);
+  return number;
+}();
+
+// The characters of a direct base: 0-9, then a-z in either case.
+constexpr std::uint32_t kCharacters = 36;
+
+// The place in its block of direct_ of a base of one or two characters, or kNotDirect for any
+// other base.
+constexpr std::uint32_t kNotDirect = UINT32_MAX;
+std::uint32_t directNumber(std::string_view base) {
+  if (base.size() == 1) {
+    const std::uint32_t a = kCharacterNumber[static_cast<unsigned char>(base[0])];
+    return a == 255 ? kNotDirect : a;
+  }
+  if (base.size() != 2) return kNotDirect;
+  const std::uint32_t a = kCharacterNumber[static_cast<unsigned char>(base[0])];
+  const std::uint32_t b = kCharacterNumber[static_cast<unsigned char>(base[1])];
+  return a == 255 || b == 255 ? kNotDirect : a * kCharacters + b;
 }
 
 }  // namespace
@@ -151,10 +180,19 @@ TableIndex::TableIndex(const DecodeTable& table) : sectionCount_(table.sectionCo
     std::size_t places = 2;
     while (places < 2 * counts[i])
       places *= 2;
-    bases_[i].first = static_cast<std::uint32_t>(total);
-    bases_[i].mask = static_cast<std::uint32_t>(places - 1);
+    bases_[i].places = {static_cast<std::uint32_t>(total), static_cast<std::uint32_t>(places - 1)};
     total += places;
   }
+  // At most as many Directories as runs of bases of one section.
+  std::size_t runs = 0;
+  for (std::size_t i = 0; i < bases_.size(); ++i)
+    runs += i == 0 || bases_[i].section.at != bases_[i - 1].section.at;
+  std::size_t directories = 8;
+  while (directories < 2 * runs)
+    directories *= 2;
+  directories_.resize(directories);
+  for (const Base& b : bases_)
+    direct(b);
   if (total > UINT32_MAX) throw TooLarge{};
   variants_.resize(total);
   marks_.resize(total);
@@ -167,41 +205,75 @@ TableIndex::TableIndex(const DecodeTable& table) : sectionCount_(table.sectionCo
     const std::uint64_t hash = k.start.hash();
     const std::size_t bit = heldBit(hash);
     held_[bit / 64] |= std::uint64_t{1} << (bit % 64);
-    std::size_t i = placeOf(hash, b.mask);
-    while (marks_[b.first + i] != 0)
-      i = (i + 1) & b.mask;
-    variants_[b.first + i] = Variant{k.start.word, k.firstYear, k.lastYear, k.value};
-    marks_[b.first + i] = markOf(hash);
+    const Places at = b.places;
+    std::size_t i = placeOf(hash, at.mask);
+    while (marks_[at.first + i] != 0)
+      i = (i + 1) & at.mask;
+    variants_[at.first + i] = Variant{k.start.word, k.firstYear, k.lastYear, k.value};
+    marks_[at.first + i] = markOf(hash);
   }
 }
 
-const TableIndex::Base* TableIndex::baseOf(std::string_view section, std::string_view base) const {
+void TableIndex::direct(const Base& b) {
+  const std::string_view section = nameOf(b.section);
+  const std::uint32_t number = directNumber(nameOf(b.base));
+  if (section.size() > KeyForm::kMaxStart || number == kNotDirect) return;
+  const std::uint64_t name = Start::of(section).word;
+  const std::size_t mask = directories_.size() - 1;
+  std::size_t i = placeOf(name, mask);
+  while (directories_[i].taken() && directories_[i].name != name)
+    i = (i + 1) & mask;
+  Directory& d = directories_[i];
+  d.name = name;
+  const bool one = nameOf(b.base).size() == 1;
+  std::uint32_t& block = one ? d.one : d.two;
+  if (block == kNone) {
+    block = static_cast<std::uint32_t>(direct_.size());
+    direct_.resize(direct_.size() + (one ? kCharacters : kCharacters * kCharacters));
+  }
+  direct_[block + number] = b.places;
+}
+
+TableIndex::Places TableIndex::placesOf(std::string_view section, std::string_view base) const {
+  const std::uint32_t number = directNumber(base);
+  if (number != kNotDirect && section.size() <= KeyForm::kMaxStart) {
+    const std::uint64_t name = Start::of(section).word;
+    const std::size_t mask = directories_.size() - 1;
+    for (std::size_t i = placeOf(name, mask);; i = (i + 1) & mask) {
+      const Directory& d = directories_[i];
+      if (!d.taken()) return Places{};
+      if (d.name == name) {
+        const std::uint32_t block = base.size() == 1 ? d.one : d.two;
+        return block == kNone ? Places{} : direct_[block + number];
+      }
+    }
+  }
   const Slot& slot = slots_[slotFor(hashOf(section, base), section, base)];
-  return slot.base == 0 ? nullptr : &bases_[slot.base - 1];
+  return slot.base == 0 ? Places{} : bases_[slot.base - 1].places;
 }
 
 template <typename Visit>
-void TableIndex::forEachOfStart(const Base& base, const Start& wanted, std::uint64_t hash,
+void TableIndex::forEachOfStart(Places places, const Start& wanted, std::uint64_t hash,
                                 Visit visit) const {
   const std::size_t bit = heldBit(hash);
   if ((held_[bit / 64] >> (bit % 64) & 1) == 0) return;
   const std::uint8_t mark = markOf(hash);
-  const std::uint8_t* marks = marks_.data() + base.first;
-  for (std::size_t i = placeOf(hash, base.mask);; i = (i + 1) & base.mask) {
+  const std::uint8_t* marks = marks_.data() + places.first;
+  for (std::size_t i = placeOf(hash, places.mask);; i = (i + 1) & places.mask) {
     if (marks[i] == 0) return;
     if (marks[i] != mark) continue;
-    const Variant& v = variants_[base.first + i];
+    const Variant& v = variants_[places.first + i];
     if (v.start == wanted.word && !visit(v)) return;
   }
 }
 
 std::optional<std::string> TableIndex::find(std::string_view section, std::string_view key) const {
   const KeyForm::Key parsed = KeyForm::parse(key).key;
-  const Base* base = baseOf(section, parsed.base);
-  if (base == nullptr) return std::nullopt;
+  const Places places = placesOf(section, parsed.base);
+  if (places.mask == 0) return std::nullopt;
   const Start start = Start::of(parsed.start);
   std::optional<std::string> found;
-  forEachOfStart(*base, start, start.hash(), [&](const Variant& v) {
+  forEachOfStart(places, start, start.hash(), [&](const Variant& v) {
     if (v.firstYear != parsed.firstYear || v.lastYear != parsed.lastYear) return true;
     found = std::string(textOf(values_[v.value]));
     return false;
@@ -225,15 +297,15 @@ std::optional<TableLookup::Found> TableIndex::findQualified(std::string_view sec
   if (key.empty() || key.find_first_of("@/") != std::string_view::npos) {
     return TableLookup::findQualified(section, key, qualifiers, year);
   }
-  const Base* base = baseOf(section, key);
-  if (base == nullptr) return std::nullopt;
+  const Places places = placesOf(section, key);
+  if (places.mask == 0) return std::nullopt;
   // The keys with years of the longest start that has one win over all others; failing them, the
   // key without years of the longest start.
   const Variant* withYears = nullptr;
   const Variant* without = nullptr;
   std::size_t withoutAt = 0;
   for (std::size_t i = 0; i < KeyQualifiers::kCount && withYears == nullptr; ++i) {
-    forEachOfStart(*base, qualifiers.packed(i), qualifiers.hash(i), [&](const Variant& v) {
+    forEachOfStart(places, qualifiers.packed(i), qualifiers.hash(i), [&](const Variant& v) {
       if (v.firstYear == 0) {
         if (without == nullptr) {
           without = &v;

@@ -68,11 +68,26 @@ class TableIndex : public TableLookup {
     std::uint32_t value = 0;  // its number in values_
   };
   static_assert(sizeof(Variant) == 16, "four variants to a line of the processor's cache");
-  // The variants of one base of one section: variants_[first, first + mask + 1).
+  // Where the variants of one base lie: variants_[first, first + mask + 1); a mask of 0 for a
+  // base that is not there.
+  struct Places {
+    std::uint32_t first = 0, mask = 0;
+  };
+  // One base of one section.
   struct Base {
     Text section, base;  // both lower-cased
-    std::uint32_t first, mask;
+    Places places;
   };
+  // The bases of one or two letters or digits of a section whose name packs into a word (as a
+  // start does, KeyQualifiers::Packed): the keys that a VIN's fields ask for, found by their
+  // characters without a hash of their texts. `one` and `two` are where the section's bases of
+  // one and of two characters begin in direct_ (kNone for none).
+  struct Directory {
+    std::uint64_t name = 0;
+    std::uint32_t one = kNone, two = kNone;
+    bool taken() const { return one != kNone || two != kNone; }
+  };
+  static constexpr std::uint32_t kNone = UINT32_MAX;
   struct Slot {              // of bases_, open addressing
     std::uint32_t hash = 0;  // the low bits of the base's hash
     std::uint32_t base = 0;  // its number + 1; 0 for an empty slot
@@ -91,12 +106,15 @@ class TableIndex : public TableLookup {
   std::size_t slotFor(std::uint64_t hash, std::string_view section, std::string_view base) const;
   // Twice the slots, every base in anew.
   void grow();
-  // The base of `section` and `base` (any letter case), or nothing.
-  const Base* baseOf(std::string_view section, std::string_view base) const;
-  // Calls `visit(variant)` for each variant of `base` of the start `wanted`, whose hash is `hash`,
-  // in the order of the file, until it answers false.
+  // The places of the base of `section` and `base` (any letter case); a mask of 0 where there is
+  // none. A section and a base of the form of a Directory's are found there.
+  Places placesOf(std::string_view section, std::string_view base) const;
+  // Notes `base` in its section's Directory, if it has one.
+  void direct(const Base& base);
+  // Calls `visit(variant)` for each variant in `places` of the start `wanted`, whose hash is
+  // `hash`, in the order of the file, until it answers false.
   template <typename Visit>
-  void forEachOfStart(const Base& base, const Start& wanted, std::uint64_t hash, Visit visit) const;
+  void forEachOfStart(Places places, const Start& wanted, std::uint64_t hash, Visit visit) const;
 
   std::string names_;  // every section name and base, one after the other
   std::string texts_;  // every different value, one after the other
@@ -108,6 +126,9 @@ class TableIndex : public TableLookup {
   // a variant only where this agrees, and these bytes, four times fewer than the variants', stay
   // in the processor's cache where the variants do not.
   std::vector<std::uint8_t> marks_;
+  // The Directories of sections, by their packed name: a power of two long and at most half full.
+  std::vector<Directory> directories_;
+  std::vector<Places> direct_;  // of every Directory
   // A bit for the hash of every start that some key of the table has, whatever its base (8 bits
   // a key): most of the starts a VIN's field asks for are in no key of the shipped table, and
   // this passes over them without a look at the variants.
