@@ -166,15 +166,19 @@ def maker_year_rows(maker_year):
     return [(row, max(1, round(1000 * n / len(firsts)))) for row, n in compacted(counts).items()]
 
 
-def contexts(vin, winner, gap_chars):
+def contexts(vin, winner, gap_chars, any_position_4=False):
     """Positions 4 to 7 of `vin` up to the last of them that the pattern that decided a fact
     fixes, "*" beyond it, as a list of contexts: a position between that the pattern leaves free
     stands for each character that the patterns of the identifier and year give it
     (`gap_chars`, {position: characters}, where they are at most MAX_GAP; the VIN's own where
     more or none; position 4 only so, else the fact holds for the maker as a whole: a key of the
-    table is qualified by the start of the VIN)."""
+    table is qualified by the start of the VIN). With `any_position_4` a free position 4 stands
+    for each of its characters however many (a truck's line: GM's medium-duty trucks carry
+    their weight class in position 4 and their model in positions 5 to 7)."""
     fixed = [p for p in (4, 5, 6, 7) if winner is not None and winner.fixes(p)]
-    if not fixed or (4 not in fixed and not 0 < len(gap_chars.get(4, "")) <= MAX_GAP):
+    spread = any_position_4 and 4 not in fixed and gap_chars.get(4) and max(fixed or [4]) > 5
+    if not fixed or (4 not in fixed and not spread
+                     and not 0 < len(gap_chars.get(4, "")) <= MAX_GAP):
         return [("*",) * 4]
     last = max(fixed)
     out = [()]
@@ -185,7 +189,7 @@ def contexts(vin, winner, gap_chars):
             chars = vin[p - 1]
         else:
             chars = gap_chars.get(p) or vin[p - 1]
-            if len(chars) > MAX_GAP:
+            if len(chars) > MAX_GAP and not (spread and p == 4):
                 chars = vin[p - 1]
         out = [c + (x,) for c in out for x in chars]
     return out
@@ -229,7 +233,7 @@ def record(catalog, truth, vin, wid, year, weight, counts, gap_chars):
     make = catalog.make_of_model(t.get("Model"), wid)
 
     def count(section, key, winner, value):
-        ctxs = contexts(vin, winner, gap_chars)
+        ctxs = contexts(vin, winner, gap_chars, section == "5")
         if section == "5" and vin[6] == "6" and t.get("Model") in _long_models:
             # The long utility (body type 6 in position 7), sold as a model of its own.
             value = value.replace(f";{t['Model']};", f";{_long_models[t['Model']]};", 1)

@@ -17,6 +17,7 @@ sys.dont_write_bytecode = True  # leave no cache in the source tree
 sys.path.insert(0, TOOLS)
 import generate_table as gen  # noqa: E402
 import vin_rules  # noqa: E402
+import extract_vpic  # noqa: E402
 import vpic  # noqa: E402
 
 C = gen.Context
@@ -296,6 +297,17 @@ class PatternTest(unittest.TestCase):
         self.assertEqual(vpic.chars_at("[B-DK]C*[49]", 1), ["C"])
         self.assertIsNone(vpic.chars_at("[B-DK]C*[49]", 2))
         self.assertIsNone(vpic.chars_at("****X", 7))  # past the key
+
+    def test_a_truck_line_told_by_positions_5_and_6_holds_for_each_position_4(self):
+        # 1981: vPIC's W7 is "*7A" (positions 5 and 6, any weight class in position 4); it holds
+        # in the context of each weight class, where a start can name position 6. A fact whose
+        # pattern fixes position 5 alone, and the other facts, still hold for the maker as a whole.
+        gaps = {4: "BCDEFGHJK", 5: "4567", 6: "ABT"}
+        vin = "J8BF7AFJ0B3203989"
+        self.assertEqual(extract_vpic.contexts(vin, vpic.Record("*7A"), gaps, True),
+                         [(c, "7", "A", "*") for c in gaps[4]])
+        for record, line in ((vpic.Record("*7A"), False), (vpic.Record("*7"), True)):
+            self.assertEqual(extract_vpic.contexts(vin, record, gaps, line), [("*",) * 4])
 
     def test_the_most_specific_pattern_then_the_newest_decides(self):
         general = self.record("****X", Litres="5.3")
