@@ -39,6 +39,10 @@ SECTIONS = ["1", "2", "3", "VIN_SYSTEM", "45", "6", "7", "8_1", "8_2", "8_3", "8
 # A meaning of a context is written beside its most common one only where it weighs at least
 # this share of it (rare and stray patterns of vPIC stay out of the text).
 MIN_SHARE = 0.25
+# The weight of our truck cab texts of position 7 before 2010 (a cab without its body) in each
+# context of vPIC's: they answer where vPIC names no body and stand beside none of vPIC's, however
+# few VINs these weigh.
+CAB_WEIGHT = 0.001
 # At most this many meanings are joined in one text.
 MAX_MEANINGS = 4
 
@@ -336,6 +340,16 @@ def keyed_context(section, key, context):
     return Context(context.year, context.wmi, *ctx)
 
 
+def seen(context):
+    """The context as a lookup sees it: the VIN start it fixes, "*" after it. Contexts that share
+    every start are one to a lookup, so their meanings are weighed together (not the one that
+    happens to come first)."""
+    ctx = [context.p4, context.p5, context.p6, context.p7]
+    if "*" in ctx:
+        ctx[ctx.index("*"):] = ["*"] * (4 - ctx.index("*"))
+    return Context(context.year, context.wmi, *ctx)
+
+
 class Facts:
     """Meanings by section, key and context: {section: {key: {Context: Counter(text: weight)}}}."""
 
@@ -346,7 +360,7 @@ class Facts:
     def add(self, section, key, context, text, weight):
         context = keyed_context(section, key, context)
         if context is not None:
-            self.data[section][key][context][text or UNKNOWN] += weight
+            self.data[section][key][seen(context)][text or UNKNOWN] += weight
 
     def points(self, section, key):
         return {c: (joined(m), sum(m.values())) for c, m in self.data[section][key].items()}
@@ -518,14 +532,14 @@ def build(vpic, facts):
         for k in keys:
             out.add(section, k, context, text, weight / len(keys))
 
-    def hand_points(section, car, years, texts=None):
+    def hand_points(section, car, years, texts=None, weight=1):
         """Our text of each key of `section` (or of `texts`) for every maker of the system and year
         of `years`, for the contexts where vPIC says nothing: it weighs next to nothing beside
         vPIC's."""
         for year, wmi in maker_years[car]:
             if years[0] <= year <= years[1]:
                 for key, text in (texts or hand[section]).items():
-                    out.add(section, key, Context(year, wmi), text, 1)
+                    out.add(section, key, Context(year, wmi), text, weight)
 
     make_corrections = []
     for fact, make in facts.get("make corrections", []):
@@ -595,16 +609,19 @@ def build(vpic, facts):
             # A body class whose pattern leaves position 7 free is spread over its digits, as
             # add_expanded does, each in the context of its digit: one that names the digit
             # outweighs it there.
-            digits = [k for k in expanded_keys(key, year, []) if k.isdigit()]
-            for k in digits:
+            # Where position 7 does not tell the year's cycle (the starts of [BOTH_YEARS]), it
+            # may hold any character, and such a body class holds for each.
+            keys = [k for k in expanded_keys(key, year, [])
+                    if k.isdigit() or any(wmi.startswith(b) for b in hand["BOTH_YEARS"])]
+            for k in keys:
                 cab_text = hand["7B"].get(k)
                 text = f"{short_body(body)}, {cab_text}" if cab_text else short_body(body)
                 context = Context(year, wmi, *ctx[:3], k if ctx[3] == "*" else ctx[3])
-                out.add("7B", k, context, text, weight / len(digits))
+                out.add("7B", k, context, text, weight / len(keys))
     for key, year, wmi, ctx, value, weight in vpic["7B7"]:
         if year >= LATER_LAYOUT:
             add_expanded("7B", key, Context(year, wmi, *ctx), value, weight)
-    hand_points("7B", False, (0, LATER_LAYOUT - 1))
+    hand_points("7B", False, (0, LATER_LAYOUT - 1), weight=CAB_WEIGHT)
     engine_facts(out, vpic["8"], "8", facts)
     engine_facts(out, vpic["8B"], "8B", facts)
     for key, year, wmi, ctx, value, weight in vpic["4"]:

@@ -217,6 +217,45 @@ class TableTest(unittest.TestCase):
                                 C(1995, "1GC", "*", "*", "*", "4")), "Pickup")
         self.assertEqual(bodies["0@1995"], "Tractor")
 
+    def test_contexts_that_a_lookup_cannot_tell_apart_are_weighed_together(self):
+        # A tractor under position 4 "C" with position 7 "4" but no positions 5 and 6, and a
+        # pickup under "C": one start, 1GCC, reaches both. Their meanings are weighed together,
+        # whichever is given first.
+        facts = [(C(1995, "1GC", "C", "*", "*", "4"), "Tractor", 10),
+                 (C(1995, "1GC", "C"), "Pickup", 5)]
+        texts = []
+        for order in (facts, facts[::-1]):
+            f = gen.Facts()
+            for context, text, weight in order:
+                f.add("7B", "4", context, text, weight)
+            entries = gen.compress(f.points("7B", "4"))
+            texts.append(lookup(entries, C(1995, "1GC", "C", "*", "*", "4")))
+        self.assertEqual(texts, ["Tractor / Pickup"] * 2)
+
+    def test_a_body_class_of_a_maker_of_both_years_holds_for_any_position_7(self):
+        # Where position 7 does not tell the year's cycle, a VIN may have a letter there.
+        rows = collections.defaultdict(list, {"7B": [
+            ("*", 1995, "J8B", ("*",) * 4, "Truck;", 100),
+            ("*", 1995, "1GC", ("*",) * 4, "Truck-Tractor;", 100)]})
+        facts = gen.read_facts(os.path.join(FIXTURES, "facts.ini"))
+        facts["table BOTH_YEARS"] = [("J8B", "Chevrolet medium-duty trucks built by Isuzu")]
+        lines = [f"{k}={v}" for k, v in gen.build(rows, facts)["7B"]]
+        for key in ("F", "4"):
+            self.assertEqual(lookup(entries_of(lines, key), C(1995, "J8B")), "Truck", key)
+        self.assertEqual(lookup(entries_of(lines, "4"), C(1995, "1GC")), "Tractor")
+
+    def test_a_cab_text_stands_beside_no_body_that_vpic_names(self):
+        # Our cab of position 7 "4" answers where vPIC names no body, and only there, however
+        # little vPIC's body weighs.
+        rows = collections.defaultdict(list, {"7B": [
+            ("4", 1995, "1GC", ("*",) * 4, "Pickup;", 2)]})
+        facts = gen.read_facts(os.path.join(FIXTURES, "facts.ini"))
+        facts["table 7B"] = [("4", "2-door cab")]
+        rows["3"] = [("C", 1996, "1GT", ("*",) * 4, "GMC", 5)]  # a maker vPIC names no body for
+        four = entries_of([f"{k}={v}" for k, v in gen.build(rows, facts)["7B"]], "4")
+        self.assertEqual(lookup(four, C(1995, "1GC")), "Pickup, 2-door cab")
+        self.assertEqual(lookup(four, C(1996, "1GT")), "2-door cab")
+
     def test_each_model_year_on_its_own_and_both_together(self):
         self.assertEqual(section(generated(), "10"), ["V=1997 / 2027", "V@1997=1997", "V@2027=2027"])
 
