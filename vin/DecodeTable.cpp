@@ -133,7 +133,7 @@ std::optional<TableLookup::Found> DecodeTable::findQualified(std::string_view se
                                                              std::string_view key,
                                                              const KeyQualifiers& qualifiers,
                                                              std::optional<int> year) const {
-  if (key.empty() || key.find_first_of("@/") != std::string_view::npos) {
+  if (key.empty() || KeyForm::qualifierAt(key) != std::string_view::npos) {
     return TableLookup::findQualified(section, key, qualifiers, year);
   }
   const auto range = sections_.find(lowered(section));

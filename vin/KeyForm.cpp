@@ -28,7 +28,7 @@ Parsed faulty(std::string_view text, Fault fault) {
 }  // namespace
 
 Parsed parse(std::string_view text) {
-  const std::size_t qualifier = text.find_first_of("@/");
+  const std::size_t qualifier = qualifierAt(text);
   if (qualifier == std::string_view::npos) return {Key{text, 0, 0, {}}, Fault::kNone};
   Key key{text.substr(0, qualifier), 0, 0, {}};
   std::size_t at = qualifier;
@@ -47,7 +47,7 @@ Parsed parse(std::string_view text) {
   }
   if (at < text.size() && text[at] == '/') {
     ++at;
-    const std::size_t end = text.find_first_of("@/", at);
+    const std::size_t end = qualifierAt(text, at);
     const std::string_view start = text.substr(at, end == std::string_view::npos ? end : end - at);
     if (end != std::string_view::npos) return faulty(text, Fault::kTrailing);
     if (start.size() < kMinStart || start.size() > kMaxStart) return faulty(text, Fault::kStart);

@@ -78,6 +78,15 @@ struct Parsed {
   Fault fault;  // kNone for a key of the form, a plain one included
 };
 
+// The position in `text`, from `from` on, of the first character that begins a qualifier ("@" or
+// "/"), or npos when there is none.
+constexpr std::size_t qualifierAt(std::string_view text, std::size_t from = 0) {
+  for (std::size_t i = from; i < text.size(); ++i) {
+    if (text[i] == '@' || text[i] == '/') return i;
+  }
+  return std::string_view::npos;
+}
+
 // `text` read as a key.
 Parsed parse(std::string_view text);
 

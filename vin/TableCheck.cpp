@@ -314,7 +314,7 @@ class Checker {
       f.kind = Kind::kNoKey;
       return true;
     }
-    const std::size_t qualifier = key.find_first_of("@/");
+    const std::size_t qualifier = KeyForm::qualifierAt(key);
     const KeyForm::Parsed parsed = KeyForm::parse(key);
     if (section_ == nullptr || section_->keys == Section::Keys::kSystem) {
       if (qualifier != std::string_view::npos) {

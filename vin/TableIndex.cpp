@@ -294,7 +294,7 @@ std::optional<TableLookup::Found> TableIndex::findQualified(std::string_view sec
                                                             std::string_view key,
                                                             const KeyQualifiers& qualifiers,
                                                             std::optional<int> year) const {
-  if (key.empty() || key.find_first_of("@/") != std::string_view::npos) {
+  if (key.empty() || KeyForm::qualifierAt(key) != std::string_view::npos) {
     return TableLookup::findQualified(section, key, qualifiers, year);
   }
   const Places places = placesOf(section, key);

@@ -59,7 +59,7 @@ std::optional<TableLines::Entry> TableLines::answering(std::string_view section,
                                                        std::string_view key,
                                                        std::string_view vinStart,
                                                        std::optional<int> year) const {
-  if (key.empty() || key.find_first_of("@/") != std::string_view::npos) return find(section, key);
+  if (key.empty() || KeyForm::qualifierAt(key) != std::string_view::npos) return find(section, key);
   // Of the keys that reach the VIN, KeyForm's choice: each start the VIN begins with, then the
   // years among the keys of that start.
   const Read* best = nullptr;
