@@ -107,68 +107,46 @@ void TableIndex::grow() {
 
 TableIndex::TableIndex(const DecodeTable& table) : sectionCount_(table.sectionCount()) {
   slots_.resize(64);
-  // First every different key, as its base's number, its start and years, with the value's
-  // number: `seen` finds a key again (the first entry of a key counts). The values by their
-  // text, so that each is kept once.
+  // First every key, as its base's number, its start and years, with the value's number; the
+  // values by their text, so that each is kept once. A key met again is left out when the
+  // variants are placed (the first entry of a key counts).
   struct Key {
     std::uint32_t base, value;
     Start start;
     std::uint16_t firstYear, lastYear;
-    bool same(const Key& k) const {
-      return base == k.base && start == k.start && firstYear == k.firstYear &&
-             lastYear == k.lastYear;
-    }
-    std::uint64_t hash() const {
-      return start.hash() ^ base ^ (std::uint64_t{firstYear} << 32 | lastYear) * kPrime;
-    }
   };
   std::vector<Key> keys;
-  std::vector<std::uint32_t> seen(64);  // the number + 1 of a key, a power of two long, half full
-  const auto seenAt = [&](const Key& key) -> std::uint32_t& {
-    const std::size_t mask = seen.size() - 1;
-    for (std::size_t i = placeOf(key.hash(), mask);; i = (i + 1) & mask) {
-      const std::uint32_t number = seen[i];
-      if (number == 0 || keys[number - 1].same(key)) return seen[i];
-    }
-  };
   std::unordered_map<std::string_view, std::uint32_t> valueNumbers;  // texts of `table`
   Text section{};
   std::string lowered;
-  table.forEachEntry([&](std::string_view sectionName, std::string_view rawKey,
-                         std::string_view value) {
-    lowered.assign(rawKey);
-    for (char& c : lowered)
-      c = lower(c);
-    const KeyForm::Key parsed = KeyForm::parse(lowered).key;
-    const std::uint64_t hash = hashOf(sectionName, parsed.base);
-    const std::size_t at = slotFor(hash, sectionName, parsed.base);
-    std::uint32_t base = slots_[at].base;
-    if (base == 0) {
-      if (bases_.empty() || nameOf(section) != sectionName) section = stored(names_, sectionName);
-      bases_.push_back({section, stored(names_, parsed.base), 0, 0});
-      base = static_cast<std::uint32_t>(bases_.size());
-      slots_[at] = Slot{static_cast<std::uint32_t>(hash), base};
-      if (2 * bases_.size() > slots_.size()) grow();
-    }
-    const Key key{base, 0, Start::of(parsed.start), static_cast<std::uint16_t>(parsed.firstYear),
-                  static_cast<std::uint16_t>(parsed.lastYear)};
-    std::uint32_t& number = seenAt(key);
-    if (number != 0) return;
-    if (keys.size() >= kMaxEntries) throw TooLarge{};
-    const auto [known, added] =
-        valueNumbers.try_emplace(value, static_cast<std::uint32_t>(values_.size()));
-    if (added) values_.push_back(stored(texts_, value));
-    keys.push_back(key);
-    keys.back().value = known->second;
-    number = static_cast<std::uint32_t>(keys.size());
-    if (2 * keys.size() > seen.size()) {
-      seen.assign(seen.size() * 2, 0);
-      for (std::size_t i = 0; i < keys.size(); ++i)
-        seenAt(keys[i]) = static_cast<std::uint32_t>(i + 1);
-    }
-  });
-  std::vector<std::uint32_t>().swap(seen);
-  entryCount_ = keys.size();
+  std::uint32_t base = 0;  // of the entry before: the entries of a base mostly follow one another
+  table.forEachEntry(
+      [&](std::string_view sectionName, std::string_view rawKey, std::string_view value) {
+        lowered.assign(rawKey);
+        for (char& c : lowered)
+          c = lower(c);
+        const KeyForm::Key parsed = KeyForm::parse(lowered).key;
+        if (base == 0 || nameOf(bases_[base - 1].base) != parsed.base ||
+            nameOf(bases_[base - 1].section) != sectionName) {
+          const std::uint64_t hash = hashOf(sectionName, parsed.base);
+          const std::size_t at = slotFor(hash, sectionName, parsed.base);
+          base = slots_[at].base;
+          if (base == 0) {
+            if (bases_.empty() || nameOf(section) != sectionName)
+              section = stored(names_, sectionName);
+            bases_.push_back({section, stored(names_, parsed.base), {}});
+            base = static_cast<std::uint32_t>(bases_.size());
+            slots_[at] = Slot{static_cast<std::uint32_t>(hash), base};
+            if (2 * bases_.size() > slots_.size()) grow();
+          }
+        }
+        const auto [known, added] =
+            valueNumbers.try_emplace(value, static_cast<std::uint32_t>(values_.size()));
+        if (added) values_.push_back(stored(texts_, value));
+        keys.push_back({base, known->second, Start::of(parsed.start),
+                        static_cast<std::uint16_t>(parsed.firstYear),
+                        static_cast<std::uint16_t>(parsed.lastYear)});
+      });
 
   // Then the variants of each base, in as many places as twice their number, rounded up to a
   // power of two; those of one start in the order of the file, as a probe meets them.
@@ -206,11 +184,18 @@ TableIndex::TableIndex(const DecodeTable& table) : sectionCount_(table.sectionCo
     const std::size_t bit = heldBit(hash);
     held_[bit / 64] |= std::uint64_t{1} << (bit % 64);
     const Places at = b.places;
+    const std::uint8_t mark = markOf(hash);
     std::size_t i = placeOf(hash, at.mask);
-    while (marks_[at.first + i] != 0)
-      i = (i + 1) & at.mask;
+    bool again = false;  // a key of the same start and years placed before
+    for (; marks_[at.first + i] != 0 && !again; i = (i + 1) & at.mask) {
+      const Variant& v = variants_[at.first + i];
+      again = marks_[at.first + i] == mark && v.start == k.start.word &&
+              v.firstYear == k.firstYear && v.lastYear == k.lastYear;
+    }
+    if (again) continue;
+    if (++entryCount_ > kMaxEntries) throw TooLarge{};
     variants_[at.first + i] = Variant{k.start.word, k.firstYear, k.lastYear, k.value};
-    marks_[at.first + i] = markOf(hash);
+    marks_[at.first + i] = mark;
   }
 }
 
