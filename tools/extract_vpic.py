@@ -62,9 +62,14 @@ class Group:
     """One kind of fact: the VIN positions it is keyed by, the element whose pattern decides
     where it hangs, and how its value is written from vPIC's decode."""
 
-    def __init__(self, name, positions, primary, value, cars=None):
+    def __init__(self, name, positions, primary, value, cars=None, each_context=False):
         self.name, self.positions, self.value, self.cars = name, positions, value, cars
         self.primaries = (primary,) if isinstance(primary, str) else primary
+        # The value names elements that other patterns decide, which may hang on the positions
+        # the primary's leaves free (a car line with its series, 1/2 or 3/4 Ton in position 6):
+        # the value of each context is then vPIC's decode of the VIN with that context's
+        # characters, not the VIN's own.
+        self.each_context = each_context
 
     def primary(self, decoded):
         """The element whose pattern decides where the fact hangs: the first decoded."""
@@ -83,7 +88,8 @@ def engine_value(t):
 
 
 GROUPS = [
-    Group("45", (4, 5), "Model", lambda t, m: fields(m, t["Model"], t.get("Series", "")), True),
+    Group("45", (4, 5), "Model", lambda t, m: fields(m, t["Model"], t.get("Series", "")), True,
+          each_context=True),
     Group("5", (5,), "Model", lambda t, m: fields(m, t["Model"], t.get("Drive", "")), False),
     Group("6", (6,), "BodyClass", lambda t, m: fields(t["BodyClass"], t.get("Doors", "")), True),
     Group("67", (6, 7), "BodyClass", lambda t, m: fields(t["BodyClass"], t.get("Doors", "")),
@@ -232,14 +238,22 @@ def record(catalog, truth, vin, wid, year, weight, counts, gap_chars):
     t = truth.decode(d)
     make = catalog.make_of_model(t.get("Model"), wid)
 
-    def count(section, key, winner, value):
+    def count(section, key, winner, value, group=None):
         ctxs = contexts(vin, winner, gap_chars, section == "5")
         if section == "5" and vin[6] == "6" and t.get("Model") in _long_models:
             # The long utility (body type 6 in position 7), sold as a model of its own.
             value = value.replace(f";{t['Model']};", f";{_long_models[t['Model']]};", 1)
             ctxs = [tuple(vin[3:7])]
         for ctx in ctxs:
-            counts[(section, key, year, wmi, *ctx, value)] += weight / len(ctxs)
+            text = value
+            if group is not None and group.each_context:
+                other = vin[:3] + "".join(vin[3 + i] if c == "*" else c
+                                          for i, c in enumerate(ctx)) + vin[7:]
+                decoded = truth.decode(vpic.descriptor(other))
+                if group.primary(decoded) is None:
+                    continue
+                text = group.value(decoded, catalog.make_of_model(decoded.get("Model"), wid))
+            counts[(section, key, year, wmi, *ctx, text)] += weight / len(ctxs)
 
     for group in GROUPS:
         if group.cars is not None and group.cars != is_car(wmi):
@@ -256,7 +270,7 @@ def record(catalog, truth, vin, wid, year, weight, counts, gap_chars):
             continue
         winner = truth.winner(d, primary)
         key = "".join(vin[p - 1] if winner.fixes(p) else "*" for p in group.positions)
-        count(section, key, winner, group.value(t, make))
+        count(section, key, winner, group.value(t, make), group)
     if make:
         count("3", wmi[2], truth.winner(d, "Model"), make)
 

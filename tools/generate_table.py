@@ -541,6 +541,7 @@ def build(vpic, facts):
                 for key, text in (texts or hand[section]).items():
                     out.add(section, key, Context(year, wmi), text, weight)
 
+    names = dict(facts.get("model names", []))
     make_corrections = []
     for fact, make in facts.get("make corrections", []):
         wmi_of, years = fact.split()
@@ -551,20 +552,30 @@ def build(vpic, facts):
             if wmi == wmi_of and first <= year <= last:
                 return right
         return make
+    model_corrections = []
+    for fact, model in facts.get("model corrections", []):
+        wmi_of, years, wrong = fact.split()
+        first, _, last = years.partition("-")
+        model_corrections.append((wmi_of, int(first), int(last or first), wrong, model))
+
+    def corrected_model(wmi, year, model):
+        for wmi_of, first, last, wrong, right in model_corrections:
+            if wmi == wmi_of and first <= year <= last and model == wrong:
+                return right
+        return names.get(model, model)
 
     for key, year, wmi, ctx, value, weight in vpic["3"]:
         value = corrected_make(wmi, year, value)
         wording = hand["3"].get(key, "")
         text = wording if wording.startswith(value) else value
         out.add("3", key, Context(year, wmi, *ctx), text, weight)
-    names = dict(facts.get("model names", []))
     for key, year, wmi, ctx, value, weight in vpic["45"]:
         make, model, series = value.split(";")
-        make, model = corrected_make(wmi, year, make), names.get(model, model)
+        make, model = corrected_make(wmi, year, make), corrected_model(wmi, year, model)
         add_expanded("45", key, Context(year, wmi, *ctx), model_text(make, model, series), weight)
     for key, year, wmi, ctx, value, weight in vpic["5"]:
         make, model, drive = value.split(";")
-        make, model = corrected_make(wmi, year, make), names.get(model, model)
+        make, model = corrected_make(wmi, year, make), corrected_model(wmi, year, model)
         text = model_text(make, model)
         chassis = hand["5"].get(key) if year < LATER_LAYOUT else drive_text(drive)
         out.add("5", key, Context(year, wmi, *ctx), f"{text}, {chassis}" if chassis else text,

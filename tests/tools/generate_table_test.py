@@ -256,6 +256,18 @@ class TableTest(unittest.TestCase):
         self.assertEqual(lookup(four, C(1995, "1GC")), "Pickup, 2-door cab")
         self.assertEqual(lookup(four, C(1996, "1GT")), "2-door cab")
 
+    def test_a_model_corrected_for_one_identifier_and_its_years(self):
+        # vPIC's H3 of 5GN in 2010 is the H3T; of 5GT, and of 5GN in 2009, it stays the H3.
+        rows = collections.defaultdict(list, {"5": [
+            ("N", year, wmi, ("*",) * 4, "Hummer;H3;4WD/4-Wheel Drive/4x4", 5)
+            for year, wmi in ((2010, "5GN"), (2010, "5GT"), (2009, "5GN"))]})
+        facts = gen.read_facts(os.path.join(FIXTURES, "facts.ini"))
+        facts["model corrections"] = [("5GN 2010-2011 H3", "H3T")]
+        lines = entries_of([f"{k}={v}" for k, v in gen.build(rows, facts)["5"]], "N")
+        for context, text in ((C(2010, "5GN"), "Hummer H3T, 4WD"), (C(2010, "5GT"), "Hummer H3, 4WD"),
+                              (C(2009, "5GN"), "Hummer H3")):
+            self.assertEqual(lookup(lines, context), text, lines)
+
     def test_each_model_year_on_its_own_and_both_together(self):
         self.assertEqual(section(generated(), "10"), ["V=1997 / 2027", "V@1997=1997", "V@2027=2027"])
 
@@ -347,6 +359,24 @@ class PatternTest(unittest.TestCase):
                          [(c, "7", "A", "*") for c in gaps[4]])
         for record, line in ((vpic.Record("*7A"), False), (vpic.Record("*7"), True)):
             self.assertEqual(extract_vpic.contexts(vin, record, gaps, line), [("*",) * 4])
+
+    def test_a_car_line_holds_with_the_series_of_each_context(self):
+        # 1981: the Rally of "[C-H]G*[59]" leaves position 6 free, where vPIC's series pattern
+        # names the tonnage: the context of each position 6 gets its own series, not the VIN's.
+        class Catalog:
+            wmis = {1: ("1G5", {"GMC"})}
+
+            def make_of_model(self, model, wid):
+                return "GMC"
+        truth = vpic.Truth([self.record("[C-H]G*[59]", Model="Rally"),
+                            self.record("**1", Series="1/2 Ton"), self.record("**2", Series="3/4 Ton")])
+        extract_vpic._long_models = {}
+        counts = collections.Counter()
+        extract_vpic.record(Catalog(), truth, "1G5DG19U3BC695703", 1, 1981, 1.0, counts,
+                            {4: "CDEFGH", 5: "G", 6: "12"})
+        lines = {(tuple(ctx), value) for (group, _, _, _, *ctx, value) in counts if group == "45"}
+        self.assertEqual(lines, {(("D", "G", "1", "9"), "GMC;Rally;1/2 Ton"),
+                                 (("D", "G", "2", "9"), "GMC;Rally;3/4 Ton")})
 
     def test_the_most_specific_pattern_then_the_newest_decides(self):
         general = self.record("****X", Litres="5.3")
