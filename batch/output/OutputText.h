@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -8,6 +9,10 @@
 #include <string_view>
 
 #include "common/ShownText.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // What gmvin-batch's writers share below their formats' own quoting: sets of bytes that a writer
 // treats one by one (the visible stand-ins of control characters are common/ShownText.h's).
@@ -29,6 +34,20 @@ class ByteSet {
       hit |= zero(word ^ (other_[i] * kOnes));
     return hit != 0 || every_ || (high_ && (word & kHighs) != 0);
   }
+
+#if defined(__SSE2__)
+  // A bit for each of the sixteen bytes of `bytes` that may be in the set (every control character
+  // counts as one of the set here).
+  unsigned mayHold(__m128i bytes) const {
+    if (every_) return 0xFFFF;
+    __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes),
+                               _mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x7F)));
+    for (std::size_t i = 0; i < others_; ++i)
+      hit = _mm_or_si128(hit, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(other_[i]))));
+    if (high_) hit = _mm_or_si128(hit, bytes);  // the high bit is what the mask reads
+    return static_cast<unsigned>(_mm_movemask_epi8(hit));
+  }
+#endif
 
   // The set of the bytes in `list`.
   static constexpr ByteSet of(std::string_view list) {
@@ -83,11 +102,21 @@ constexpr ByteSet controlsBut(std::string_view kept, std::string_view also = {})
   return ByteSet::controlsBut(kept, also);
 }
 
-// The position of the first byte of `text` in `set`, or npos. Eight bytes at a time: the texts
-// of a record's fields are long, and nearly all of their words hold no byte of the set.
+// The position of the first byte of `text` in `set`, or npos. Sixteen bytes at a time where the
+// processor compares them at once (SSE2), else eight: the texts of a record's fields are long,
+// and nearly all of their words hold no byte of the set.
 inline std::size_t find(std::string_view text, const ByteSet& set) {
   const char* bytes = text.data();
   std::size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= text.size(); i += 16) {
+    unsigned may = set.mayHold(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i)));
+    for (; may != 0; may &= may - 1) {
+      const std::size_t j = i + static_cast<std::size_t>(std::countr_zero(may));
+      if (set[static_cast<unsigned char>(bytes[j])]) return j;
+    }
+  }
+#endif
   for (; i + 8 <= text.size(); i += 8) {
     std::uint64_t word;
     std::memcpy(&word, bytes + i, 8);

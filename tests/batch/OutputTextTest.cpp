@@ -1,5 +1,6 @@
-// The writers' search for the bytes they escape goes eight bytes at a time: it must find exactly
-// the first byte that a search of one byte at a time finds, in any text, for every kind of set.
+// The writers' search for the bytes they escape goes sixteen or eight bytes at a time: it must find
+// exactly the first byte that a search of one byte at a time finds, in any text, for every kind of
+// set.
 #include "output/OutputText.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +33,9 @@ TEST(OutputTextTest, FindsTheFirstByteOfTheSetAsAByteByByteSearch) {
       {"bytes of UTF-8", OutputText::bytes("\xE2\x90")},
       {"nothing", OutputText::bytes("")},
   };
-  // Texts of every length up to 40 from bytes that each set treats in its own way: letters,
-  // Japanese UTF-8, controls (those kept too), DEL, the punctuation the formats escape, 0xFF.
+  // Texts of every length up to 72 (sixteen bytes, eight and the rest) from bytes that each set
+  // treats in its own way: letters, Japanese UTF-8, controls (those kept too), DEL, the punctuation
+  // the formats escape, 0xFF.
   const std::string pieces[] = {"a",
                                 "Z",
                                 " ",
@@ -57,7 +59,7 @@ TEST(OutputTextTest, FindsTheFirstByteOfTheSetAsAByteByByteSearch) {
   std::size_t found = 0;
   for (int n = 0; n < 4000; ++n) {
     std::string text;
-    const std::size_t length = random() % 41;
+    const std::size_t length = random() % 73;
     // Mostly plain letters, as field texts are, so that the special byte falls in any place.
     while (text.size() < length)
       text += random() % 4 == 0 ? pieces[random() % std::size(pieces)] : "x";
