@@ -239,7 +239,7 @@ def record(catalog, truth, vin, wid, year, weight, counts, gap_chars):
     make = catalog.make_of_model(t.get("Model"), wid)
 
     def count(section, key, winner, value, group=None):
-        ctxs = contexts(vin, winner, gap_chars, section == "5")
+        ctxs = contexts(vin, winner, gap_chars, generate_table.reaches_position_4(section, year))
         if section == "5" and vin[6] == "6" and t.get("Model") in _long_models:
             # The long utility (body type 6 in position 7), sold as a model of its own.
             value = value.replace(f";{t['Model']};", f";{_long_models[t['Model']]};", 1)

@@ -324,6 +324,14 @@ KEY_POSITIONS = {"45": (4, 5), "4_1": (4,), "4_2": (4,), "5": (5,), "6": (6,), "
                  "7": (7,), "7B": (7,)}
 
 
+def reaches_position_4(section, year):
+    """Whether a fact of `section` (a group of the extract) that a pattern tells by positions 5
+    to 7 with position 4 free holds in the context of each character of position 4: a truck's
+    line, and its body type before 1987 (position 7), which vPIC tells for GM's medium-duty
+    trucks by their line and series in positions 5 and 6 under any weight class."""
+    return section == "5" or (section == "7B" and year < EARLY_LAYOUT_END)
+
+
 def keyed_context(section, key, context):
     """The context of a fact of `key` in `section` with the key's own characters in it (its
     positions hold them in every VIN it answers), or None where the context holds others."""
@@ -361,6 +369,23 @@ class Facts:
         context = keyed_context(section, key, context)
         if context is not None:
             self.data[section][key][seen(context)][text or UNKNOWN] += weight
+
+    def spread_over_position_4(self, section):
+        """Moves each fact of `section` that holds for a maker as a whole, in the years where the
+        section's facts reach position 4 (reaches_position_4), into the context of each
+        character of position 4 that the maker's other facts of that key and year name, weight
+        shared: where some VIN starts of a maker tell a meaning of their own, the maker's
+        general meaning is weighed against it at those starts too, not only at the maker's."""
+        for contexts in self.data[section].values():
+            named = collections.defaultdict(set)
+            for c in contexts:
+                if c.p4 != "*" and reaches_position_4(section, c.year):
+                    named[(c.year, c.wmi)].add(c.p4)
+            for (year, wmi), chars in named.items():
+                meanings = contexts.pop(Context(year, wmi), None)
+                for c in sorted(chars) if meanings else ():
+                    for text, weight in meanings.items():
+                        contexts[Context(year, wmi, c)][text] += weight / len(chars)
 
     def points(self, section, key):
         return {c: (joined(m), sum(m.values())) for c, m in self.data[section][key].items()}
@@ -633,6 +658,7 @@ def build(vpic, facts):
         if year >= LATER_LAYOUT:
             add_expanded("7B", key, Context(year, wmi, *ctx), value, weight)
     hand_points("7B", False, (0, LATER_LAYOUT - 1), weight=CAB_WEIGHT)
+    out.spread_over_position_4("7B")
     engine_facts(out, vpic["8"], "8", facts)
     engine_facts(out, vpic["8B"], "8B", facts)
     for key, year, wmi, ctx, value, weight in vpic["4"]:

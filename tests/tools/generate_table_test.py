@@ -268,6 +268,23 @@ class TableTest(unittest.TestCase):
                               (C(2009, "5GN"), "Hummer H3")):
             self.assertEqual(lookup(lines, context), text, lines)
 
+    def test_a_body_of_the_whole_maker_is_weighed_at_the_starts_that_tell_another(self):
+        # 1983: vPIC's tractors of position 5 "5" and 6 "H" under weight classes B and C, and its
+        # pickup of position 7 "4" for the maker as a whole (the VINs of the other lines): start
+        # 1GCB names the pickup too, and only 1GCB5H the tractor.
+        rows = collections.defaultdict(list, {"7B": [
+            ("*", 1983, "1GC", ("B", "5", "H", "*"), "Truck-Tractor;", 10),
+            ("*", 1983, "1GC", ("C", "5", "H", "*"), "Truck-Tractor;", 10),
+            ("4", 1983, "1GC", ("*",) * 4, "Pickup;", 54)]})
+        facts = gen.read_facts(os.path.join(FIXTURES, "facts.ini"))
+        four = entries_of([f"{k}={v}" for k, v in gen.build(rows, facts)["7B"]], "4")
+        cases = [(C(1983, "1GC", "B", "D", "3", "4"), "Pickup"),
+                 (C(1983, "1GC", "C", "K", "1", "4"), "Pickup"),
+                 (C(1983, "1GC", "B", "5", "H", "4"), "Tractor"),
+                 (C(1983, "1GC", "C", "5", "H", "4"), "Tractor")]
+        for context, text in cases:
+            self.assertEqual(lookup(four, context), text, (context, four))
+
     def test_each_model_year_on_its_own_and_both_together(self):
         self.assertEqual(section(generated(), "10"), ["V=1997 / 2027", "V@1997=1997", "V@2027=2027"])
 
