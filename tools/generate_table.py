@@ -327,9 +327,12 @@ KEY_POSITIONS = {"45": (4, 5), "4_1": (4,), "4_2": (4,), "5": (5,), "6": (6,), "
 def reaches_position_4(section, year):
     """Whether a fact of `section` (a group of the extract) that a pattern tells by positions 5
     to 7 with position 4 free holds in the context of each character of position 4: a truck's
-    line, and its body type before 1987 (position 7), which vPIC tells for GM's medium-duty
-    trucks by their line and series in positions 5 and 6 under any weight class."""
-    return section == "5" or (section == "7B" and year < EARLY_LAYOUT_END)
+    line; its body type before 1987 (position 7), which vPIC tells for GM's medium-duty trucks by
+    their line and series in positions 5 and 6 under any weight class; and from 2010 its series
+    and body type (position 6), which vPIC tells for GM's vans, pickups and chassis cabs by
+    positions 5 and 6 together."""
+    return (section == "5" or (section == "7B" and year < EARLY_LAYOUT_END)
+            or (section == "6B" and year >= LATER_LAYOUT))
 
 
 def keyed_context(section, key, context):
@@ -659,6 +662,7 @@ def build(vpic, facts):
             add_expanded("7B", key, Context(year, wmi, *ctx), value, weight)
     hand_points("7B", False, (0, LATER_LAYOUT - 1), weight=CAB_WEIGHT)
     out.spread_over_position_4("7B")
+    out.spread_over_position_4("6B")
     engine_facts(out, vpic["8"], "8", facts)
     engine_facts(out, vpic["8B"], "8B", facts)
     for key, year, wmi, ctx, value, weight in vpic["4"]:

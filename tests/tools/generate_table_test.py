@@ -269,21 +269,27 @@ class TableTest(unittest.TestCase):
             self.assertEqual(lookup(lines, context), text, lines)
 
     def test_a_body_of_the_whole_maker_is_weighed_at_the_starts_that_tell_another(self):
-        # 1983: vPIC's tractors of position 5 "5" and 6 "H" under weight classes B and C, and its
-        # pickup of position 7 "4" for the maker as a whole (the VINs of the other lines): start
-        # 1GCB names the pickup too, and only 1GCB5H the tractor.
-        rows = collections.defaultdict(list, {"7B": [
-            ("*", 1983, "1GC", ("B", "5", "H", "*"), "Truck-Tractor;", 10),
-            ("*", 1983, "1GC", ("C", "5", "H", "*"), "Truck-Tractor;", 10),
-            ("4", 1983, "1GC", ("*",) * 4, "Pickup;", 54)]})
+        # 1983: vPIC's tractors of position 5 "5" and 6 "H" (position 7 free) under weight classes
+        # B and C, and its pickup of position 7 "4" for the maker as a whole (the VINs of the
+        # other lines); 2012: its cargo van of positions 5 "G" and 6 "A" under B and C, and its
+        # pickup of position 6 "A" for the maker. Start 1GCB names the pickup too, and only the
+        # starts of the line the tractor or the van.
+        cases = [("7B", "4", "*", 1983, "5H", "Truck-Tractor;", "Pickup;", "Tractor", "Pickup"),
+                 ("6B", "A", "A", 2012, "GA", "1500 Cargo;Van;", "1500;Pickup;",
+                  "1500 Cargo, Van", "1500, Pickup")]
         facts = gen.read_facts(os.path.join(FIXTURES, "facts.ini"))
-        four = entries_of([f"{k}={v}" for k, v in gen.build(rows, facts)["7B"]], "4")
-        cases = [(C(1983, "1GC", "B", "D", "3", "4"), "Pickup"),
-                 (C(1983, "1GC", "C", "K", "1", "4"), "Pickup"),
-                 (C(1983, "1GC", "B", "5", "H", "4"), "Tractor"),
-                 (C(1983, "1GC", "C", "5", "H", "4"), "Tractor")]
-        for context, text in cases:
-            self.assertEqual(lookup(four, context), text, (context, four))
+        for section, key, line_key, year, line, value, general, text, general_text in cases:
+            rows = collections.defaultdict(list, {section: [
+                (line_key, year, "1GC", (p4, *line, "*"), value, 10) for p4 in "BC"] + [
+                (key, year, "1GC", ("*",) * 4, general, 54)]})
+            entries = entries_of([f"{k}={v}" for k, v in gen.build(rows, facts)[section]], key)
+            position = 3 if section == "7B" else 2  # of the key, within positions 4 to 7
+            for p4, p5p6, want in (("B", "D3", general_text), ("C", "K1", general_text),
+                                   ("B", line, text), ("C", line, text)):
+                context = [p4, *p5p6, "1"]
+                context[position] = key
+                self.assertEqual(lookup(entries, C(year, "1GC", *context)), want,
+                                 (section, context, entries))
 
     def test_each_model_year_on_its_own_and_both_together(self):
         self.assertEqual(section(generated(), "10"), ["V=1997 / 2027", "V@1997=1997", "V@2027=2027"])
