@@ -423,16 +423,22 @@ class WindowOnWine(WineWindow):
                                check=True)
         # Typed full-width (an input method's output): each character as its ASCII one. xdotool
         # types a character that no key has by mapping a spare key code to it, and Wine loses
-        # some of these now and then: the characters that arrive are judged, in their order.
+        # some of these now and then (under load, most): a character is typed again until it
+        # arrives, and one that arrives late may stand twice.
         click(state(), "EditVIN")
         xdo("key", "End", "shift+Home", "BackSpace")
         for c in "２ｇ１ｆｐ":
-            xdo("type", c)
-            time.sleep(0.3)
-        typed = iter("2G1FP")
+            before = len(control(state(), "EditVIN")["text"])
+            for _ in range(8):
+                xdo("type", c)
+                deadline = time.monotonic() + 1.5
+                while (len(control(state(), "EditVIN")["text"]) == before
+                       and time.monotonic() < deadline):
+                    time.sleep(0.1)
+                if len(control(state(), "EditVIN")["text"]) > before:
+                    break
         arrived = control(state(), "EditVIN")["text"]
-        self.assertGreaterEqual(len(arrived), 2, arrived)
-        self.assertTrue(all(c in typed for c in arrived), arrived)
+        self.assertRegex(arrived, r"^2+G+1+F+P+$")
 
 
 class Screen:
