@@ -433,7 +433,14 @@ def corrected_engines(rows, group, facts):
 
 
 def engine_facts(out, rows, group, facts):
-    """Position 8 of one system: RPO code, litres, cylinders, fuel system, engine source."""
+    """Position 8 of one system: RPO code, litres, cylinders, fuel system, engine source. An
+    engine that vPIC tells by other positions than 8 (AM General's Hummer by position 4) holds for
+    every character of position 8 in its context."""
+    def add_any(section, key, context, text, weight):
+        keys = expanded_keys(key, context.year, [])
+        for k in keys:
+            out.add(section, k, context, text, weight / len(keys))
+
     rows = corrected_engines(rows, group, facts)
     rules = rpo_rules(facts)
     fuel = dict(facts["fuel"])
@@ -460,7 +467,7 @@ def engine_facts(out, rows, group, facts):
                 texts = [ELECTRIC["rpo"].format(drive=drive), ELECTRIC["litres"],
                          ELECTRIC["cylinders"], ELECTRIC["fuel"].format(drive=drive), ""]
                 for n, text in zip((1, 2, 3, 4, 6), texts):
-                    out.add(f"8{suffix}_{n}", key, context, text, weight)
+                    add_any(f"8{suffix}_{n}", key, context, text, weight)
                 continue
             litres = f"{float(litres):.1f}" if litres else ""
             first = model.split(" ")[0]
@@ -487,7 +494,7 @@ def engine_facts(out, rows, group, facts):
             texts = [rpo, f"{litres} L" if litres else "", cylinders_text(cyl, layout), fuel_text,
                      sources.get(maker, "")]
             for n, text in zip((1, 2, 3, 4, 6), texts):
-                out.add(f"8{suffix}_{n}", key, context, text, weight)
+                add_any(f"8{suffix}_{n}", key, context, text, weight)
 
 
 # The engine fields of a battery-electric vehicle: no litres and no cylinders (short enough for

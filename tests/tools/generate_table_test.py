@@ -190,6 +190,20 @@ class TableTest(unittest.TestCase):
         self.assertEqual(lookup(y, C(2009, "1G2", "*", "*")), "6.0 L")
         self.assertEqual(lookup(entries_of(rpo, "Y"), C(2009, "1G6", "*", "*")), "LD8")
 
+    def test_an_engine_told_by_other_positions_than_8_holds_for_any_position_8(self):
+        # AM General's Hummer of 1991: vPIC tells its engine by position 4 alone. It holds for
+        # every character of position 8 there, not GM's cars' engine of that character.
+        rows = collections.defaultdict(list, {"8": [
+            ("*", 1991, "137", ("D", "*", "*", "*"), ";5.7;8;V-Shaped;Gasoline;;;;;", 87),
+            ("*", 1991, "137", ("F", "*", "*", "*"), ";6.5;8;V-Shaped;Diesel;Yes;;;;", 155),
+            ("4", 1991, "1G1", ("*",) * 4, "L05;5.0;8;V-Shaped;Gasoline;;;;;", 100)]})
+        facts = gen.read_facts(os.path.join(FIXTURES, "facts.ini"))
+        litres = [f"{k}={v}" for k, v in gen.build(rows, facts)["8_2"]]
+        for key, context, text in (("4", C(1991, "137", "D"), "5.7 L"),
+                                   ("X", C(1991, "137", "F"), "6.5 L"),
+                                   ("4", C(1991, "1G1", "B"), "5.0 L")):
+            self.assertEqual(lookup(entries_of(litres, key), context), text, (key, context))
+
     def test_hand_written_texts_fill_in_and_word_the_makes(self):
         text = generated()
         self.assertEqual(section(text, "3"), ["C@1996=Chevrolet truck"])  # Suzuki: too rare
