@@ -186,16 +186,6 @@ FIRST_YEAR, LAST_YEAR = 1981, 2027
 EARLY_LAYOUT_END = 1987
 
 
-def qualifier(context, level):
-    """The group of contexts at `level` that `context` belongs to, or None where the level does
-    not reach it (a start longer than the positions the context fixes)."""
-    kind, length = level
-    start = context.start(length)
-    if start is None:
-        return None
-    return (context.year, start) if kind == "year" else (None, start)
-
-
 def lookup(entries, context):
     """What a lookup answers for a context from entries {((first, last) or None, start): text}:
     of those whose years hold the context's year and whose start begins the VIN, one with years
@@ -231,13 +221,16 @@ def compress(points):
                 for cs in runs.values()}
     entries = {}
     answer = {c: UNKNOWN for c in points}  # what a lookup gives each context so far
-    last = {c: ("year", c.longest()) for c in points}  # the most specific level of each
+    starts = {c: {n: c.start(n) for n in START_LENGTHS} for c in points}  # asked at each level
+    # The most specific level of each.
+    last = {c: ("year", max(n for n, s in starts[c].items() if s)) for c in points}
     for index, level in enumerate(LEVELS):
         groups = collections.defaultdict(list)
+        kind, length = level
         for c in points:
-            q = qualifier(c, level)
-            if q is not None:
-                groups[q].append(c)
+            start = starts[c][length]  # None where the level does not reach the context
+            if start is not None:
+                groups[(c.year, start) if kind == "year" else (None, start)].append(c)
         if level[0] == "span":
             groups = year_runs(groups)
         for q in sorted(groups, key=lambda q: (q[0] or 0, q[1])):
@@ -613,8 +606,10 @@ def build(vpic, facts):
         make, model = corrected_make(wmi, year, make), corrected_model(wmi, year, model)
         text = model_text(make, model)
         chassis = hand["5"].get(key) if year < LATER_LAYOUT else drive_text(drive)
-        out.add("5", key, Context(year, wmi, *ctx), f"{text}, {chassis}" if chassis else text,
-                weight)
+        # A model whose pattern leaves position 5 free (Spartan's chassis, by position 4) holds
+        # for every character there.
+        add_expanded("5", key, Context(year, wmi, *ctx), f"{text}, {chassis}" if chassis else text,
+                     weight)
     for key, year, wmi, ctx, value, weight in vpic["6"]:
         # Before 2010 our texts of GM's body styles, vPIC's where we have none.
         if year >= LATER_LAYOUT or (year >= EARLY_LAYOUT_END and key not in hand["6"]):

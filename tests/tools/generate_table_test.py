@@ -305,6 +305,19 @@ class TableTest(unittest.TestCase):
                 self.assertEqual(lookup(entries, C(year, "1GC", *context)), want,
                                  (section, context, entries))
 
+    def test_a_truck_line_whose_pattern_leaves_position_5_free_holds_for_any_there(self):
+        # Spartan's chassis: vPIC tells the model by position 4 alone.
+        rows = collections.defaultdict(list, {"5": [
+            ("*", 1995, "4VZ", ("F", "*", "*", "*"), "Spartan Motors Chassis;Gladiator;", 5),
+            ("*", 1995, "4VZ", ("B", "*", "*", "*"), "Spartan Motors Chassis;Mountain Master;", 5)]})
+        facts = gen.read_facts(os.path.join(FIXTURES, "facts.ini"))
+        lines = [f"{k}={v}" for k, v in gen.build(rows, facts)["5"]]
+        for key in ("A", "3", "Z"):
+            self.assertEqual(lookup(entries_of(lines, key), C(1995, "4VZ", "F")),
+                             "Spartan Motors Chassis Gladiator", key)
+            self.assertEqual(lookup(entries_of(lines, key), C(1995, "4VZ", "B")),
+                             "Spartan Motors Chassis Mountain Master", key)
+
     def test_each_model_year_on_its_own_and_both_together(self):
         self.assertEqual(section(generated(), "10"), ["V=1997 / 2027", "V@1997=1997", "V@2027=2027"])
 
