@@ -49,6 +49,10 @@ DecodeTable DecodeTable::fromBytes(std::string_view bytes) {
   return DecodeTable(TableText::decoded(std::string(bytes)));
 }
 
+DecodeTable DecodeTable::fromOwnBytes(std::string bytes) {
+  return DecodeTable(TableText::decoded(std::move(bytes)));
+}
+
 DecodeTable::DecodeTable(TextEncoding::Text text)
     : text_(std::move(text.utf8)), encoding_(text.encoding) {
   index();
@@ -172,6 +176,43 @@ void DecodeTable::forEachEntry(const EntryVisitor& visit) const {
                   return true;
                 });
   }
+}
+
+std::vector<DecodeTable::Piece> DecodeTable::pieces(std::size_t bytes) const {
+  std::vector<const std::pair<const std::string, Range>*> sections;
+  sections.reserve(sections_.size());
+  for (const auto& section : sections_)
+    sections.push_back(&section);
+  // The largest first: threads that take one piece each then end at about the same time.
+  std::sort(sections.begin(), sections.end(), [](const auto* a, const auto* b) {
+    const std::size_t x = a->second.end - a->second.begin, y = b->second.end - b->second.begin;
+    return x > y || (x == y && a->first < b->first);
+  });
+  std::vector<Piece> pieces;
+  for (const auto* section : sections) {
+    const Range range = section->second;
+    std::size_t begin = range.begin;
+    do {
+      // A line ends at every LF, whatever else ends lines in the file.
+      std::size_t end = range.end;
+      if (bytes != 0 && range.end - begin > bytes) {
+        const void* lf = std::memchr(text_.data() + begin + bytes, '\n', range.end - begin - bytes);
+        if (lf != nullptr)
+          end = static_cast<std::size_t>(static_cast<const char*>(lf) - text_.data()) + 1;
+      }
+      pieces.push_back({section->first, begin, end});
+      begin = end;
+    } while (begin < range.end);
+  }
+  return pieces;
+}
+
+void DecodeTable::forEachEntryIn(const Piece& piece, const EntryVisitor& visit) const {
+  forEachLine(text_, piece.begin, piece.end, loneCr_, [&](std::string_view line) {
+    std::string_view key, value;
+    if (entryOf(line, key, value)) visit(piece.section, key, usedPart(value, encoding_));
+    return true;
+  });
 }
 
 std::size_t DecodeTable::sectionCount() const {

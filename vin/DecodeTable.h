@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "TableLookup.h"
 #include "TableText.h"
@@ -49,6 +50,8 @@ class DecodeTable : public TableLookup {
 
   // A table made from the bytes of a file, as if read from one.
   static DecodeTable fromBytes(std::string_view bytes);
+  // The same, taking the bytes for its own text without a copy.
+  static DecodeTable fromOwnBytes(std::string bytes);
 
   // The value of `key` in `section`; empty when either is missing. A key present with an empty
   // value answers an empty text.
@@ -71,6 +74,20 @@ class DecodeTable : public TableLookup {
   using EntryVisitor =
       std::function<void(std::string_view section, std::string_view key, std::string_view value)>;
   void forEachEntry(const EntryVisitor& visit) const;
+
+  // Whole lines of the body of the first section of a name (lower-cased).
+  struct Piece {
+    std::string_view section;
+    std::size_t begin, end;  // in the table's text
+  };
+
+  // The body of the first section of each name, cut into pieces of about `bytes` bytes at the
+  // ends of lines (one piece for 0): the pieces of a section one after another in the order of
+  // the file, the section of the largest body first.
+  std::vector<Piece> pieces(std::size_t bytes) const;
+
+  // Calls `visit` as forEachEntry() does, for the entries of `piece` alone.
+  void forEachEntryIn(const Piece& piece, const EntryVisitor& visit) const;
 
   // The number of sections of different names.
   std::size_t sectionCount() const;

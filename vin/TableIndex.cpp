@@ -1,7 +1,12 @@
 #include "TableIndex.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
+#include <exception>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include "DecodeTable.h"
@@ -57,6 +62,38 @@ std::uint32_t directNumber(std::string_view base) {
   return a == 255 || b == 255 ? kNotDirect : a * kCharacters + b;
 }
 
+// Calls `work(i)` for each i below `count` on up to `threads` threads, this one among them. Work
+// that failed on another thread (a thread's own memory is the first to run out) is done again
+// on this one, where what it throws is thrown; `work(i)` starts afresh each time.
+template <typename Work>
+void onThreads(std::size_t count, unsigned threads, Work work) {
+  std::vector<char> failed(count, 0);
+  std::atomic<std::size_t> next{0};
+  const auto take = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < count;) {
+      try {
+        work(i);
+      } catch (...) {
+        failed[i] = 1;
+      }
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (std::size_t t = 1; t < std::min<std::size_t>(threads, count); ++t) {
+    try {
+      helpers.emplace_back(take);
+    } catch (const std::system_error&) {  // no thread to be had: the others take its share
+      break;
+    }
+  }
+  take();
+  for (std::thread& helper : helpers)
+    helper.join();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (failed[i] != 0) work(i);
+  }
+}
+
 }  // namespace
 
 std::uint64_t TableIndex::hashOf(std::string_view section, std::string_view base) {
@@ -94,65 +131,113 @@ std::size_t TableIndex::slotFor(std::uint64_t hash, std::string_view section,
   }
 }
 
-void TableIndex::grow() {
-  std::vector<Slot> old(slots_.size() * 2);
-  old.swap(slots_);
-  for (const Slot& slot : old) {
-    if (slot.base == 0) continue;
-    const Base& b = bases_[slot.base - 1];
-    slots_[slotFor(hashOf(nameOf(b.section), nameOf(b.base)), nameOf(b.section), nameOf(b.base))] =
-        slot;
-  }
-}
-
-TableIndex::TableIndex(const DecodeTable& table) : sectionCount_(table.sectionCount()) {
-  slots_.resize(64);
-  // First every key, as its base's number, its start and years, with the value's number; the
-  // values by their text, so that each is kept once. A key met again is left out when the
-  // variants are placed (the first entry of a key counts).
+// The keys of a piece of a section as its base's number, its start and years, with the value's
+// number; its bases, lower-cased, and its values, each kept once.
+struct TableIndex::Part {
   struct Key {
-    std::uint32_t base, value;
+    std::uint32_t base, value;  // numbers in this part: base + 1, value
     Start start;
     std::uint16_t firstYear, lastYear;
   };
+  std::string_view section;
+  std::string names, texts;  // the bases, the values, one after the other
+  std::vector<Text> bases, values;
   std::vector<Key> keys;
+  std::vector<std::uint32_t> baseNumbers;  // of its bases in bases_, + 1
+  std::size_t placed = 0;                  // its different keys
+};
+
+void TableIndex::read(const DecodeTable& table, const DecodeTable::Piece& piece, Part& part) {
+  part = Part{};
+  part.section = piece.section;
   std::unordered_map<std::string_view, std::uint32_t> valueNumbers;  // texts of `table`
-  Text section{};
+  std::unordered_map<std::string, std::uint32_t> baseNumbers;        // lower-cased base -> + 1
   std::string lowered;
   std::uint32_t base = 0;  // of the entry before: the entries of a base mostly follow one another
-  table.forEachEntry(
-      [&](std::string_view sectionName, std::string_view rawKey, std::string_view value) {
-        lowered.assign(rawKey);
-        for (char& c : lowered)
-          c = lower(c);
-        const KeyForm::Key parsed = KeyForm::parse(lowered).key;
-        if (base == 0 || nameOf(bases_[base - 1].base) != parsed.base ||
-            nameOf(bases_[base - 1].section) != sectionName) {
-          const std::uint64_t hash = hashOf(sectionName, parsed.base);
-          const std::size_t at = slotFor(hash, sectionName, parsed.base);
-          base = slots_[at].base;
-          if (base == 0) {
-            if (bases_.empty() || nameOf(section) != sectionName)
-              section = stored(names_, sectionName);
-            bases_.push_back({section, stored(names_, parsed.base), {}});
-            base = static_cast<std::uint32_t>(bases_.size());
-            slots_[at] = Slot{static_cast<std::uint32_t>(hash), base};
-            if (2 * bases_.size() > slots_.size()) grow();
-          }
-        }
-        const auto [known, added] =
-            valueNumbers.try_emplace(value, static_cast<std::uint32_t>(values_.size()));
-        if (added) values_.push_back(stored(texts_, value));
-        keys.push_back({base, known->second, Start::of(parsed.start),
-                        static_cast<std::uint16_t>(parsed.firstYear),
-                        static_cast<std::uint16_t>(parsed.lastYear)});
-      });
+  table.forEachEntryIn(piece, [&](std::string_view, std::string_view rawKey,
+                                  std::string_view value) {
+    lowered.assign(rawKey);
+    for (char& c : lowered)
+      c = lower(c);
+    const KeyForm::Key parsed = KeyForm::parse(lowered).key;
+    if (base == 0 ||
+        std::string_view(part.names).substr(part.bases[base - 1].at, part.bases[base - 1].size) !=
+            parsed.base) {
+      const auto [known, added] = baseNumbers.try_emplace(
+          std::string(parsed.base), static_cast<std::uint32_t>(part.bases.size() + 1));
+      if (added) part.bases.push_back(stored(part.names, parsed.base));
+      base = known->second;
+    }
+    const auto [known, added] =
+        valueNumbers.try_emplace(value, static_cast<std::uint32_t>(part.values.size()));
+    if (added) part.values.push_back(stored(part.texts, value));
+    part.keys.push_back({base, known->second, Start::of(parsed.start),
+                         static_cast<std::uint16_t>(parsed.firstYear),
+                         static_cast<std::uint16_t>(parsed.lastYear)});
+  });
+}
+
+TableIndex::TableIndex(const DecodeTable& table, unsigned threads)
+    : sectionCount_(table.sectionCount()) {
+  // First the keys, bases and values of each piece, apart: on several threads, a large section
+  // in several pieces, so that no thread reads much more than the others. A key met again is
+  // left out when the variants are placed (the first entry of a key counts).
+  const std::vector<DecodeTable::Piece> pieces =
+      table.pieces(threads > 1 ? std::max<std::size_t>(1, table.textSize() / (2 * threads)) : 0);
+  std::vector<Part> parts(pieces.size());
+  onThreads(parts.size(), threads, [&](std::size_t p) { read(table, pieces[p], parts[p]); });
+
+  // Then the parts one after another: their bases in the table of bases (a base in several
+  // pieces of its section once), their texts and value numbers moved past those of the parts
+  // before. The bases of a section stand together in bases_, as its pieces follow one another.
+  std::size_t keyCount = 0, baseCount = 0;
+  for (const Part& part : parts)
+    baseCount += part.bases.size();
+  std::size_t slots = 64;
+  while (slots < 2 * baseCount + 2)
+    slots *= 2;
+  slots_.resize(slots);
+  bases_.reserve(baseCount);
+  std::vector<std::uint32_t> firstValue(parts.size());
+  // The sections: where their parts and bases begin, parts.size() and bases_.size() at the end.
+  std::vector<std::size_t> sectionParts, sectionBases;
+  Text section{};
+  for (std::size_t p = 0; p < parts.size(); ++p) {
+    Part& part = parts[p];
+    keyCount += part.keys.size();
+    firstValue[p] = static_cast<std::uint32_t>(values_.size());
+    if (p == 0 || part.section != parts[p - 1].section) {
+      sectionParts.push_back(p);
+      sectionBases.push_back(bases_.size());
+      section = stored(names_, part.section);
+    }
+    const Text names = stored(names_, part.names);
+    part.baseNumbers.reserve(part.bases.size());
+    for (const Text b : part.bases) {
+      const std::string_view name = std::string_view(part.names).substr(b.at, b.size);
+      const std::uint64_t hash = hashOf(part.section, name);
+      const std::size_t at = slotFor(hash, part.section, name);
+      if (slots_[at].base == 0) {
+        bases_.push_back({section, {names.at + b.at, b.size}, {}});
+        slots_[at] =
+            Slot{static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(bases_.size())};
+      }
+      part.baseNumbers.push_back(slots_[at].base);
+    }
+    const Text texts = stored(texts_, part.texts);
+    for (const Text v : part.values)
+      values_.push_back({texts.at + v.at, v.size});
+  }
+  sectionParts.push_back(parts.size());
+  sectionBases.push_back(bases_.size());
 
   // Then the variants of each base, in as many places as twice their number, rounded up to a
   // power of two; those of one start in the order of the file, as a probe meets them.
   std::vector<std::uint32_t> counts(bases_.size());
-  for (const Key& k : keys)
-    ++counts[k.base - 1];
+  for (const Part& part : parts) {
+    for (const Part::Key& k : part.keys)
+      ++counts[part.baseNumbers[k.base - 1] - 1];
+  }
   std::size_t total = 0;
   for (std::size_t i = 0; i < bases_.size(); ++i) {
     std::size_t places = 2;
@@ -172,31 +257,50 @@ TableIndex::TableIndex(const DecodeTable& table) : sectionCount_(table.sectionCo
   for (const Base& b : bases_)
     direct(b);
   if (total > UINT32_MAX) throw TooLarge{};
-  variants_.resize(total);
-  marks_.resize(total);
+  // Not filled here: each section's places are marked free on the thread that places it, so that
+  // their pages are first touched there, side by side.
+  variants_.reset(new Variant[total]);
+  marks_.reset(new std::uint8_t[total]);
   std::size_t bits = 64;
-  while (bits < 8 * keys.size())
+  while (bits < 8 * keyCount)
     bits *= 2;
   held_.resize(bits / 64);
-  for (const Key& k : keys) {
-    const Base& b = bases_[k.base - 1];
-    const std::uint64_t hash = k.start.hash();
-    const std::size_t bit = heldBit(hash);
-    held_[bit / 64] |= std::uint64_t{1} << (bit % 64);
-    const Places at = b.places;
-    const std::uint8_t mark = markOf(hash);
-    std::size_t i = placeOf(hash, at.mask);
-    bool again = false;  // a key of the same start and years placed before
-    for (; marks_[at.first + i] != 0 && !again; i = (i + 1) & at.mask) {
-      const Variant& v = variants_[at.first + i];
-      again = marks_[at.first + i] == mark && v.start == k.start.word &&
-              v.firstYear == k.firstYear && v.lastYear == k.lastYear;
+  // The bases of a section have places of their own, so that the sections are placed side by
+  // side, the pieces of each in the order of the file.
+  onThreads(sectionParts.size() - 1, threads, [&](std::size_t s) {
+    if (sectionBases[s] == sectionBases[s + 1]) return;
+    const Places first = bases_[sectionBases[s]].places;
+    const Places last = bases_[sectionBases[s + 1] - 1].places;
+    std::memset(marks_.get() + first.first, 0, last.first + last.mask + 1 - first.first);
+    for (std::size_t p = sectionParts[s]; p < sectionParts[s + 1]; ++p) {
+      Part& part = parts[p];
+      part.placed = 0;
+      for (const Part::Key& k : part.keys) {
+        const Base& b = bases_[part.baseNumbers[k.base - 1] - 1];
+        const std::uint64_t hash = k.start.hash();
+        const std::size_t bit = heldBit(hash);
+        std::atomic_ref<std::uint64_t>(held_[bit / 64])
+            .fetch_or(std::uint64_t{1} << (bit % 64), std::memory_order_relaxed);
+        const Places at = b.places;
+        const std::uint8_t mark = markOf(hash);
+        std::size_t i = placeOf(hash, at.mask);
+        bool again = false;  // a key of the same start and years placed before
+        for (; marks_[at.first + i] != 0 && !again; i = (i + 1) & at.mask) {
+          const Variant& v = variants_[at.first + i];
+          again = marks_[at.first + i] == mark && v.start == k.start.word &&
+                  v.firstYear == k.firstYear && v.lastYear == k.lastYear;
+        }
+        if (again) continue;
+        ++part.placed;
+        variants_[at.first + i] =
+            Variant{k.start.word, k.firstYear, k.lastYear, firstValue[p] + k.value};
+        marks_[at.first + i] = mark;
+      }
     }
-    if (again) continue;
-    if (++entryCount_ > kMaxEntries) throw TooLarge{};
-    variants_[at.first + i] = Variant{k.start.word, k.firstYear, k.lastYear, k.value};
-    marks_[at.first + i] = mark;
-  }
+  });
+  for (const Part& part : parts)
+    entryCount_ += part.placed;
+  if (entryCount_ > kMaxEntries) throw TooLarge{};
 }
 
 void TableIndex::direct(const Base& b) {
@@ -243,7 +347,7 @@ void TableIndex::forEachOfStart(Places places, const Start& wanted, std::uint64_
   const std::size_t bit = heldBit(hash);
   if ((held_[bit / 64] >> (bit % 64) & 1) == 0) return;
   const std::uint8_t mark = markOf(hash);
-  const std::uint8_t* marks = marks_.data() + places.first;
+  const std::uint8_t* marks = marks_.get() + places.first;
   for (std::size_t i = placeOf(hash, places.mask);; i = (i + 1) & places.mask) {
     if (marks[i] == 0) return;
     if (marks[i] != mark) continue;

@@ -2,17 +2,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "DecodeTable.h"
 #include "TableLookup.h"
 
 namespace gmvin {
-
-class DecodeTable;
 
 // A decode table indexed once for many lookups: every entry of the first section of each name,
 // by section and key, to the value that DecodeTable::find answers for it. Nothing changes it once
@@ -31,8 +31,9 @@ class TableIndex : public TableLookup {
   struct TooLarge {};
 
   // Indexes every entry of `table`; the index keeps its own copy of the texts, so `table` may
-  // go afterwards. Throws TooLarge past kMaxEntries different keys.
-  explicit TableIndex(const DecodeTable& table);
+  // go afterwards. The sections are read on up to `threads` threads (this one among them), the
+  // answers the same for any number. Throws TooLarge past kMaxEntries different keys.
+  explicit TableIndex(const DecodeTable& table, unsigned threads = 1);
 
   // Answers exactly as DecodeTable::find answers for the table that the index was built from.
   std::optional<std::string> find(std::string_view section, std::string_view key) const override;
@@ -61,11 +62,12 @@ class TableIndex : public TableLookup {
   using Start = KeyQualifiers::Packed;
   // One key of a base: its start, its years (0 for none) and its value. The variants of a base
   // are a small hash table of their own by start, a power of two long and at most half full, the
-  // keys of one start in the order of the file; marks_ tells which places are taken.
+  // keys of one start in the order of the file; marks_ tells which places are taken (the others
+  // are never written, nor read).
   struct Variant {
-    std::uint64_t start = 0;  // the start's word
-    std::uint16_t firstYear = 0, lastYear = 0;
-    std::uint32_t value = 0;  // its number in values_
+    std::uint64_t start;  // the start's word
+    std::uint16_t firstYear, lastYear;
+    std::uint32_t value;  // its number in values_
   };
   static_assert(sizeof(Variant) == 16, "four variants to a line of the processor's cache");
   // Where the variants of one base lie: variants_[first, first + mask + 1); a mask of 0 for a
@@ -92,6 +94,10 @@ class TableIndex : public TableLookup {
     std::uint32_t hash = 0;  // the low bits of the base's hash
     std::uint32_t base = 0;  // its number + 1; 0 for an empty slot
   };
+  // The entries of a piece of a section, read apart from the others' (see Part in the source).
+  struct Part;
+  // Reads the entries of `piece` of `table` into `part`.
+  static void read(const DecodeTable& table, const DecodeTable::Piece& piece, Part& part);
   static std::uint64_t hashOf(std::string_view section, std::string_view base);
   std::string_view textOf(Text value) const {
     return std::string_view(texts_).substr(value.at, value.size);
@@ -104,8 +110,6 @@ class TableIndex : public TableLookup {
   // The number of the slot of `section` and `base` (any letter case): the one that holds it, or
   // the empty one where it would go.
   std::size_t slotFor(std::uint64_t hash, std::string_view section, std::string_view base) const;
-  // Twice the slots, every base in anew.
-  void grow();
   // The places of the base of `section` and `base` (any letter case); a mask of 0 where there is
   // none. A section and a base of the form of a Directory's are found there.
   Places placesOf(std::string_view section, std::string_view base) const;
@@ -121,11 +125,11 @@ class TableIndex : public TableLookup {
   std::vector<Text> values_;
   std::vector<Base> bases_;
   std::vector<Slot> slots_;  // a power of two long and at most half full
-  std::vector<Variant> variants_;
+  std::unique_ptr<Variant[]> variants_;
   // For each place of variants_, a byte of its start's hash (0 where free): a lookup reads
   // a variant only where this agrees, and these bytes, four times fewer than the variants', stay
   // in the processor's cache where the variants do not.
-  std::vector<std::uint8_t> marks_;
+  std::unique_ptr<std::uint8_t[]> marks_;
   // The Directories of sections, by their packed name: a power of two long and at most half full.
   std::vector<Directory> directories_;
   std::vector<Places> direct_;  // of every Directory

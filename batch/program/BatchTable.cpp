@@ -9,7 +9,7 @@
 
 namespace gmvin {
 
-BatchTable BatchTable::load(const std::string& path, bool withLines) {
+BatchTable BatchTable::load(const std::string& path, bool withLines, unsigned threads) {
   BatchTable loaded;
   platform::FileContents contents = platform::tryReadFile(path, DecodeTable::kMaxFileBytes);
   if (contents.missing) {
@@ -23,10 +23,9 @@ BatchTable BatchTable::load(const std::string& path, bool withLines) {
     return loaded;
   }
   try {
-    const DecodeTable table = DecodeTable::fromBytes(contents.bytes);
     if (withLines) loaded.lines = std::make_unique<const TableLines>(contents.bytes);
-    std::string().swap(contents.bytes);
-    loaded.index = std::make_unique<const TableIndex>(table);
+    const DecodeTable table = DecodeTable::fromOwnBytes(std::move(contents.bytes));
+    loaded.index = std::make_unique<const TableIndex>(table, threads);
   } catch (const TableIndex::TooLarge&) {
     loaded.error = Messages::text("cannot read table %s: more than %s keys",
                                   {path, std::to_string(TableIndex::kMaxEntries)});

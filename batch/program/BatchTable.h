@@ -15,8 +15,8 @@ struct BatchTable {
   // says why: "no decode table at PATH (Iniファイルがありません)" or "cannot read table PATH:
   // REASON". A table that is read but has no section, or is cut at DecodeTable::kMaxFileBytes,
   // is used, and `warning` says so. With `withLines`, also where its entries stand (`lines`, for
-  // --explain).
-  static BatchTable load(const std::string& path, bool withLines = false);
+  // --explain). The index is built on up to `threads` threads.
+  static BatchTable load(const std::string& path, bool withLines = false, unsigned threads = 1);
 
   std::unique_ptr<const TableIndex> index;
   std::unique_ptr<const TableLines> lines;

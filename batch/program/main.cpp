@@ -271,7 +271,8 @@ int main(int argc, char* argv[]) {
   const bool typed = settings.inputs.empty() && platform::stdinIsTerminal();
   if (settings.inputs.empty()) settings.inputs.push_back("-");
 
-  const gmvin::BatchTable decodeTable = gmvin::BatchTable::load(tablePath, settings.explain);
+  const gmvin::BatchTable decodeTable =
+      gmvin::BatchTable::load(tablePath, settings.explain, settings.options.jobs);
   if (!decodeTable.index) {
     error(decodeTable.error);
     return 2;

@@ -121,12 +121,11 @@ std::vector<Query> queriesOf(const std::string& bytes) {
   return queries;
 }
 
-// Compares the index with the table on every lookup of queriesOf(); answers how many found a
-// value, so that a test can tell that it asked about entries and not only about missing ones.
-std::size_t expectSameAnswers(const std::string& what, const std::string& bytes) {
-  const DecodeTable table = DecodeTable::fromBytes(bytes);
-  const TableIndex index(table);
-  EXPECT_EQ(index.sectionCount(), table.sectionCount()) << what;
+// Compares `index` with `table` (the table itself, or an index built otherwise) on every lookup
+// of queriesOf(bytes); answers how many found a value, so that a test can tell that it asked
+// about entries and not only about missing ones.
+std::size_t expectSameAnswersAs(const std::string& what, const std::string& bytes,
+                                const TableLookup& table, const TableLookup& index) {
   std::size_t found = 0;
   const std::vector<Query> queries = queriesOf(bytes);
   for (const Query& q : queries) {
@@ -172,6 +171,19 @@ std::size_t expectSameAnswers(const std::string& what, const std::string& bytes)
     }
   }
   return found;
+}
+
+// Compares the index with the table as expectSameAnswersAs() does, and the index built on three
+// threads (a section of more than a sixth of the table read in pieces that share its keys' bases)
+// with the one built on one.
+std::size_t expectSameAnswers(const std::string& what, const std::string& bytes) {
+  const DecodeTable table = DecodeTable::fromBytes(bytes);
+  const TableIndex index(table), onThreads(table, 3);
+  EXPECT_EQ(index.sectionCount(), table.sectionCount()) << what;
+  EXPECT_EQ(onThreads.sectionCount(), table.sectionCount()) << what;
+  EXPECT_EQ(onThreads.entryCount(), index.entryCount()) << what;
+  expectSameAnswersAs(what + " (3 threads)", bytes, index, onThreads);
+  return expectSameAnswersAs(what, bytes, table, index);
 }
 
 TEST(TableIndexTest, AnswersAsTheTableForEveryKeyOfRealTables) {
@@ -291,16 +303,18 @@ TEST(TableIndexTest, GrowsToManyKeysAndSections) {
       bytes += "k" + std::to_string(k) + "=" + std::to_string(s * 1000 + k) + "\n";
   }
   const DecodeTable table = DecodeTable::fromBytes(bytes);
-  const TableIndex index(table);
-  EXPECT_EQ(index.entryCount(), 60000u);
-  for (int s = 0; s < 300; s += 7) {
-    for (int k = 0; k < 200; k += 3) {
-      const std::string section = "S" + std::to_string(s), key = "K" + std::to_string(k);
-      ASSERT_EQ(index.find(section, key), std::to_string(s * 1000 + k)) << section << key;
+  for (const unsigned threads : {1u, 8u}) {
+    const TableIndex index(table, threads);
+    EXPECT_EQ(index.entryCount(), 60000u) << threads;
+    for (int s = 0; s < 300; s += 7) {
+      for (int k = 0; k < 200; k += 3) {
+        const std::string section = "S" + std::to_string(s), key = "K" + std::to_string(k);
+        ASSERT_EQ(index.find(section, key), std::to_string(s * 1000 + k)) << section << key;
+      }
     }
+    EXPECT_EQ(index.find("s1", "k200"), std::nullopt);
+    EXPECT_EQ(index.find("s300", "k1"), std::nullopt);
   }
-  EXPECT_EQ(index.find("s1", "k200"), std::nullopt);
-  EXPECT_EQ(index.find("s300", "k1"), std::nullopt);
 }
 
 TEST(TableIndexTest, OutlivesTheTableItWasBuiltFrom) {
