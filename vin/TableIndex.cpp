@@ -28,12 +28,6 @@ std::size_t placeOf(std::uint64_t hash, std::size_t mask) {
   return static_cast<std::size_t>(mixed(hash) >> 32) & mask;
 }
 
-// A byte of a qualifier's hash, never 0, kept beside each variant's place.
-std::uint8_t markOf(std::uint64_t hash) {
-  const auto mark = static_cast<std::uint8_t>(mixed(hash) >> 56);
-  return mark == 0 ? 1 : mark;
-}
-
 // The number of a character of a direct base (see Directory), or 255 for another.
 constexpr std::array<std::uint8_t, 256> kCharacterNumber = [] {
   std::array<std::uint8_t, 256> number{};
@@ -115,6 +109,15 @@ TableIndex::Text TableIndex::stored(std::string& texts, std::string_view text) {
   return piece;
 }
 
+std::uint32_t TableIndex::storedValue(std::string& texts, std::string_view text) {
+  const auto size = static_cast<std::uint32_t>(text.size());
+  if (text.size() > UINT32_MAX - sizeof size - texts.size()) throw TooLarge{};
+  const auto at = static_cast<std::uint32_t>(texts.size());
+  texts.append(reinterpret_cast<const char*>(&size), sizeof size);
+  texts.append(text);
+  return at;
+}
+
 std::size_t TableIndex::slotFor(std::uint64_t hash, std::string_view section,
                                 std::string_view base) const {
   const std::size_t mask = slots_.size() - 1;
@@ -131,17 +134,18 @@ std::size_t TableIndex::slotFor(std::uint64_t hash, std::string_view section,
   }
 }
 
-// The keys of a piece of a section as its base's number, its start and years, with the value's
-// number; its bases, lower-cased, and its values, each kept once.
+// The keys of a piece of a section as its base's number, its start and years, with where its
+// value stands in the piece's texts; its bases, lower-cased, and its values, each kept once.
 struct TableIndex::Part {
   struct Key {
-    std::uint32_t base, value;  // numbers in this part: base + 1, value
+    std::uint32_t base, value;  // in this part: the base's number + 1, the value's place in texts
     Start start;
     std::uint16_t firstYear, lastYear;
   };
   std::string_view section;
-  std::string names, texts;  // the bases, the values, one after the other
-  std::vector<Text> bases, values;
+  std::string names;  // the bases, one after the other
+  std::string texts;  // the values, each after its length (see textAt)
+  std::vector<Text> bases;
   std::vector<Key> keys;
   std::vector<std::uint32_t> baseNumbers;  // of its bases in bases_, + 1
   std::size_t placed = 0;                  // its different keys
@@ -168,9 +172,8 @@ void TableIndex::read(const DecodeTable& table, const DecodeTable::Piece& piece,
       if (added) part.bases.push_back(stored(part.names, parsed.base));
       base = known->second;
     }
-    const auto [known, added] =
-        valueNumbers.try_emplace(value, static_cast<std::uint32_t>(part.values.size()));
-    if (added) part.values.push_back(stored(part.texts, value));
+    const auto [known, added] = valueNumbers.try_emplace(value, 0);
+    if (added) known->second = storedValue(part.texts, value);
     part.keys.push_back({base, known->second, Start::of(parsed.start),
                          static_cast<std::uint16_t>(parsed.firstYear),
                          static_cast<std::uint16_t>(parsed.lastYear)});
@@ -198,14 +201,13 @@ TableIndex::TableIndex(const DecodeTable& table, unsigned threads)
     slots *= 2;
   slots_.resize(slots);
   bases_.reserve(baseCount);
-  std::vector<std::uint32_t> firstValue(parts.size());
+  std::vector<std::uint32_t> firstValue(parts.size());  // where a part's texts begin in texts_
   // The sections: where their parts and bases begin, parts.size() and bases_.size() at the end.
   std::vector<std::size_t> sectionParts, sectionBases;
   Text section{};
   for (std::size_t p = 0; p < parts.size(); ++p) {
     Part& part = parts[p];
     keyCount += part.keys.size();
-    firstValue[p] = static_cast<std::uint32_t>(values_.size());
     if (p == 0 || part.section != parts[p - 1].section) {
       sectionParts.push_back(p);
       sectionBases.push_back(bases_.size());
@@ -224,9 +226,7 @@ TableIndex::TableIndex(const DecodeTable& table, unsigned threads)
       }
       part.baseNumbers.push_back(slots_[at].base);
     }
-    const Text texts = stored(texts_, part.texts);
-    for (const Text v : part.values)
-      values_.push_back({texts.at + v.at, v.size});
+    firstValue[p] = stored(texts_, part.texts).at;
   }
   sectionParts.push_back(parts.size());
   sectionBases.push_back(bases_.size());
@@ -260,7 +260,6 @@ TableIndex::TableIndex(const DecodeTable& table, unsigned threads)
   // Not filled here: each section's places are marked free on the thread that places it, so that
   // their pages are first touched there, side by side.
   variants_.reset(new Variant[total]);
-  marks_.reset(new std::uint8_t[total]);
   std::size_t bits = 64;
   while (bits < 8 * keyCount)
     bits *= 2;
@@ -271,7 +270,8 @@ TableIndex::TableIndex(const DecodeTable& table, unsigned threads)
     if (sectionBases[s] == sectionBases[s + 1]) return;
     const Places first = bases_[sectionBases[s]].places;
     const Places last = bases_[sectionBases[s + 1] - 1].places;
-    std::memset(marks_.get() + first.first, 0, last.first + last.mask + 1 - first.first);
+    std::fill(variants_.get() + first.first, variants_.get() + last.first + last.mask + 1,
+              Variant{kFree, 0, 0, 0});
     for (std::size_t p = sectionParts[s]; p < sectionParts[s + 1]; ++p) {
       Part& part = parts[p];
       part.placed = 0;
@@ -282,19 +282,16 @@ TableIndex::TableIndex(const DecodeTable& table, unsigned threads)
         std::atomic_ref<std::uint64_t>(held_[bit / 64])
             .fetch_or(std::uint64_t{1} << (bit % 64), std::memory_order_relaxed);
         const Places at = b.places;
-        const std::uint8_t mark = markOf(hash);
         std::size_t i = placeOf(hash, at.mask);
         bool again = false;  // a key of the same start and years placed before
-        for (; marks_[at.first + i] != 0 && !again; i = (i + 1) & at.mask) {
+        for (; variants_[at.first + i].start != kFree && !again; i = (i + 1) & at.mask) {
           const Variant& v = variants_[at.first + i];
-          again = marks_[at.first + i] == mark && v.start == k.start.word &&
-                  v.firstYear == k.firstYear && v.lastYear == k.lastYear;
+          again = v.start == k.start.word && v.firstYear == k.firstYear && v.lastYear == k.lastYear;
         }
         if (again) continue;
         ++part.placed;
         variants_[at.first + i] =
             Variant{k.start.word, k.firstYear, k.lastYear, firstValue[p] + k.value};
-        marks_[at.first + i] = mark;
       }
     }
   });
@@ -346,13 +343,14 @@ void TableIndex::forEachOfStart(Places places, const Start& wanted, std::uint64_
                                 Visit visit) const {
   const std::size_t bit = heldBit(hash);
   if ((held_[bit / 64] >> (bit % 64) & 1) == 0) return;
-  const std::uint8_t mark = markOf(hash);
-  const std::uint8_t* marks = marks_.get() + places.first;
+  const Variant* variants = variants_.get() + places.first;
   for (std::size_t i = placeOf(hash, places.mask);; i = (i + 1) & places.mask) {
-    if (marks[i] == 0) return;
-    if (marks[i] != mark) continue;
-    const Variant& v = variants_[places.first + i];
-    if (v.start == wanted.word && !visit(v)) return;
+    const Variant& v = variants[i];
+    if (v.start == wanted.word) {
+      if (!visit(v)) return;
+    } else if (v.start == kFree) {
+      return;
+    }
   }
 }
 
@@ -364,7 +362,7 @@ std::optional<std::string> TableIndex::find(std::string_view section, std::strin
   std::optional<std::string> found;
   forEachOfStart(places, start, start.hash(), [&](const Variant& v) {
     if (v.firstYear != parsed.firstYear || v.lastYear != parsed.lastYear) return true;
-    found = std::string(textOf(values_[v.value]));
+    found = std::string(textAt(v.value));
     return false;
   });
   return found;
@@ -407,10 +405,10 @@ std::optional<TableLookup::Found> TableIndex::findQualified(std::string_view sec
       }
       return true;
     });
-    if (withYears != nullptr) return Found{i, std::string(textOf(values_[withYears->value]))};
+    if (withYears != nullptr) return Found{i, std::string(textAt(withYears->value))};
   }
   if (without == nullptr) return std::nullopt;
-  return Found{KeyQualifiers::kCount + withoutAt, std::string(textOf(values_[without->value]))};
+  return Found{KeyQualifiers::kCount + withoutAt, std::string(textAt(without->value))};
 }
 
 }  // namespace gmvin

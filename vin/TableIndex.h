@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -60,16 +61,20 @@ class TableIndex : public TableLookup {
     std::uint32_t at, size;
   };
   using Start = KeyQualifiers::Packed;
-  // One key of a base: its start, its years (0 for none) and its value. The variants of a base
-  // are a small hash table of their own by start, a power of two long and at most half full, the
-  // keys of one start in the order of the file; marks_ tells which places are taken (the others
-  // are never written, nor read).
+  // One key of a base: its start, its years (0 for none) and where its value stands in texts_.
+  // The variants of a base are a small hash table of their own by start, a power of two long and
+  // at most half full, the keys of one start in the order of the file; a free place holds the
+  // start kFree, which no key has. A lookup reads the variant, then the text it names: nothing
+  // in between.
   struct Variant {
     std::uint64_t start;  // the start's word
     std::uint16_t firstYear, lastYear;
-    std::uint32_t value;  // its number in values_
+    std::uint32_t value;  // where the value stands in texts_ (see textAt)
   };
   static_assert(sizeof(Variant) == 16, "four variants to a line of the processor's cache");
+  // The start of a free place: a length byte no packed start has (at most kMaxStart, or all ones
+  // for a length that the VIN does not reach).
+  static constexpr std::uint64_t kFree = std::uint64_t{0xFE} << 56;
   // Where the variants of one base lie: variants_[first, first + mask + 1); a mask of 0 for a
   // base that is not there.
   struct Places {
@@ -99,14 +104,19 @@ class TableIndex : public TableLookup {
   // Reads the entries of `piece` of `table` into `part`.
   static void read(const DecodeTable& table, const DecodeTable::Piece& piece, Part& part);
   static std::uint64_t hashOf(std::string_view section, std::string_view base);
-  std::string_view textOf(Text value) const {
-    return std::string_view(texts_).substr(value.at, value.size);
+  // The value that stands at `at` of texts_: its length in four bytes, then its bytes.
+  std::string_view textAt(std::uint32_t at) const {
+    std::uint32_t size;
+    std::memcpy(&size, texts_.data() + at, sizeof size);
+    return std::string_view(texts_.data() + at + sizeof size, size);
   }
   std::string_view nameOf(Text name) const {
     return std::string_view(names_).substr(name.at, name.size);
   }
   // Appends `text` to `texts`.
   static Text stored(std::string& texts, std::string_view text);
+  // Appends `text` to `texts` after its length (see textAt): where it stands.
+  static std::uint32_t storedValue(std::string& texts, std::string_view text);
   // The number of the slot of `section` and `base` (any letter case): the one that holds it, or
   // the empty one where it would go.
   std::size_t slotFor(std::uint64_t hash, std::string_view section, std::string_view base) const;
@@ -121,15 +131,10 @@ class TableIndex : public TableLookup {
   void forEachOfStart(Places places, const Start& wanted, std::uint64_t hash, Visit visit) const;
 
   std::string names_;  // every section name and base, one after the other
-  std::string texts_;  // every different value, one after the other
-  std::vector<Text> values_;
+  std::string texts_;  // every different value, each after its length (see textAt)
   std::vector<Base> bases_;
   std::vector<Slot> slots_;  // a power of two long and at most half full
   std::unique_ptr<Variant[]> variants_;
-  // For each place of variants_, a byte of its start's hash (0 where free): a lookup reads
-  // a variant only where this agrees, and these bytes, four times fewer than the variants', stay
-  // in the processor's cache where the variants do not.
-  std::unique_ptr<std::uint8_t[]> marks_;
   // The Directories of sections, by their packed name: a power of two long and at most half full.
   std::vector<Directory> directories_;
   std::vector<Places> direct_;  // of every Directory
