@@ -25,26 +25,43 @@ KeyContext::Years KeyContext::yearsOf(const Vin& vin, const TableLookup& table) 
 KeyContext::KeyContext(const Vin& vin, const TableLookup& table)
     : qualifiers_(vin.positions(1, KeyForm::kMaxStart)), years_(yearsOf(vin, table)) {}
 
-std::optional<std::string> KeyContext::find(const TableLookup& table, std::string_view section,
-                                            std::string_view key) const {
-  std::optional<TableLookup::Found> found =
-      table.findQualified(section, key, qualifiers_, years_.year[0]);
+std::optional<std::string_view> KeyContext::findText(const TableLookup& table,
+                                                     std::string_view section, std::string_view key,
+                                                     std::string& scratch) const {
+  std::optional<TableLookup::FoundText> found =
+      table.findQualifiedText(section, key, qualifiers_, years_.year[0], scratch);
   if (!years_.year[1]) {
     if (!found) return std::nullopt;
-    return std::move(found->value);
+    return found->value;
   }
   // Both years: the later's key where it is preferred; both texts where the two keys are of one
-  // tier with years (a key without years is the same for both).
-  std::optional<TableLookup::Found> later =
-      table.findQualified(section, key, qualifiers_, years_.year[1]);
-  if (!found || (later && later->index < found->index))
-    found = std::move(later);
-  else if (later && later->index == found->index && found->index < KeyForm::kStartLengthCount &&
-           later->value != found->value) {
-    found->value.append(kYearsJoiner).append(later->value);
+  // tier with years (a key without years is the same for both). The answer is made in `scratch`,
+  // which the earlier year's answer may be a view of.
+  std::string laterScratch;
+  const std::optional<TableLookup::FoundText> later =
+      table.findQualifiedText(section, key, qualifiers_, years_.year[1], laterScratch);
+  std::string answer;
+  if (!found || (later && later->index < found->index)) {
+    if (!later) return std::nullopt;
+    answer = later->value;
+  } else {
+    answer = found->value;
+    if (later && later->index == found->index && found->index < KeyForm::kStartLengthCount &&
+        later->value != found->value) {
+      answer.append(kYearsJoiner).append(later->value);
+    }
   }
-  if (!found) return std::nullopt;
-  return std::move(found->value);
+  scratch = std::move(answer);
+  return scratch;
+}
+
+std::optional<std::string> KeyContext::find(const TableLookup& table, std::string_view section,
+                                            std::string_view key) const {
+  std::string scratch;
+  const std::optional<std::string_view> text = findText(table, section, key, scratch);
+  if (!text) return std::nullopt;
+  if (text->data() == scratch.data() && text->size() == scratch.size()) return scratch;
+  return std::string(*text);
 }
 
 std::string KeyContext::lookup(const TableLookup& table, std::string_view section,

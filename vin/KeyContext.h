@@ -41,6 +41,12 @@ class KeyContext {
   std::optional<std::string> find(const TableLookup& table, std::string_view section,
                                   std::string_view key) const;
 
+  // find(), the text as a view: of the table's own texts where it keeps them (TableLookup::
+  // findQualifiedText), else of `scratch`. The view holds while the table lives and `scratch` is
+  // left alone.
+  std::optional<std::string_view> findText(const TableLookup& table, std::string_view section,
+                                           std::string_view key, std::string& scratch) const;
+
   // find(), with TableLookup::kUnknown when nothing is there.
   std::string lookup(const TableLookup& table, std::string_view section,
                      std::string_view key) const;

@@ -94,48 +94,65 @@ void decode(const Vin& vin, const std::string& executablePath, VinWindow& window
 }
 
 void fill(const Vin& vin, const TableLookup& table, VinWindow& window) {
+  // The window takes its texts as strings.
+  struct WindowSink final : FieldSink {
+    explicit WindowSink(VinWindow& window) : window(window) {}
+    void field(std::string_view name, std::string_view text) override {
+      window.setFieldText(name, std::string(text));
+    }
+    void caption(std::string_view name, std::string_view text) override {
+      window.setCaption(name, std::string(text));
+    }
+    VinWindow& window;
+  } sink(window);
+  fill(vin, table, sink);
+}
+
+void fill(const Vin& vin, const TableLookup& table, FieldSink& sink) {
   const bool car = systemOf(vin) == System::kCar;
   const KeyContext context(vin, table);
+  // Each text is taken by the sink before the next lookup, which may reuse `scratch`.
+  std::string scratch;
   const auto look = [&](const Section& section) {
-    std::optional<std::string> value =
-        context.find(table, section.name, vin.positions(section.position, section.count));
+    std::optional<std::string_view> value = context.findText(
+        table, section.name, vin.positions(section.position, section.count), scratch);
     if (!value && section.shorterCount > 0) {
-      value =
-          context.find(table, section.name, vin.positions(section.position, section.shorterCount));
+      value = context.findText(table, section.name,
+                               vin.positions(section.position, section.shorterCount), scratch);
     }
-    return value ? std::move(*value) : std::string(TableLookup::kUnknown);
+    return value ? *value : TableLookup::kUnknown;
   };
 
-  window.setFieldText(fields::kCountry, look(kCountry));
-  window.setFieldText(fields::kManufacturer, look(kManufacturer));
-  window.setFieldText(fields::kMake, look(kMake));
+  sink.field(fields::kCountry, look(kCountry));
+  sink.field(fields::kManufacturer, look(kManufacturer));
+  sink.field(fields::kMake, look(kMake));
 
   const SystemSections& s = car ? kCar : kTruck;
-  window.setFieldText(fields::kVinSystem, table.lookup(kVinSystem.name, s.vinSystemKey));
+  sink.field(fields::kVinSystem, table.lookup(kVinSystem.name, s.vinSystemKey));
 
-  window.setCaption(fields::kCaption45, std::string(s.caption45));
+  sink.caption(fields::kCaption45, s.caption45);
   if (car) {
-    window.setFieldText(fields::k45, look(kCarLine));
+    sink.field(fields::k45, look(kCarLine));
   } else {
     // One lookup after the other, in the order of the field's lines.
-    std::string lines = look(kGvwr);
+    std::string lines(look(kGvwr));
     lines += '\n';
     lines += look(kBrakes);
     lines += '\n';
     lines += look(kChassis);
-    window.setFieldText(fields::k45, lines);
+    sink.field(fields::k45, lines);
   }
-  window.setCaption(fields::kCaption6, std::string(s.caption6));
-  window.setFieldText(fields::k6, look(s.section6));
-  window.setCaption(fields::kCaption7, std::string(s.caption7));
-  window.setFieldText(fields::k7, look(s.section7));
+  sink.caption(fields::kCaption6, s.caption6);
+  sink.field(fields::k6, look(s.section6));
+  sink.caption(fields::kCaption7, s.caption7);
+  sink.field(fields::k7, look(s.section7));
   for (int i = 0; i < 5; ++i) {
-    window.setFieldText(kEngineFields[i], look(s.engine[i]));
+    sink.field(kEngineFields[i], look(s.engine[i]));
   }
 
-  window.setFieldText(fields::k10, look(kModelYear));
-  window.setFieldText(fields::k11, look(kPlant));
-  window.setFieldText(fields::k12, std::string(vin.positions(12, 6)));
+  sink.field(fields::k10, look(kModelYear));
+  sink.field(fields::k11, look(kPlant));
+  sink.field(fields::k12, vin.positions(12, 6));
 }
 
 }  // namespace gmvin::PositionDecoder

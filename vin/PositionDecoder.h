@@ -51,6 +51,16 @@ std::span<const Section> sections();
 // touched; otherwise opens the table, fills every field (see fill()) and releases the table.
 void decode(const Vin& vin, const std::string& executablePath, VinWindow& window);
 
+// Where fill() puts the texts of a decode: each result field and variable caption by its control
+// name, as VinWindow's setFieldText() and setCaption() take them. A text holds during the call
+// only.
+class FieldSink {
+ public:
+  virtual ~FieldSink() = default;
+  virtual void field(std::string_view name, std::string_view text) = 0;
+  virtual void caption(std::string_view name, std::string_view text) = 0;
+};
+
 // Sets, in this order: country, manufacturer, make, VIN system; the "Label_45" caption and its
 // field, the "Label_6" caption and its field, the "Label_7" caption and its field; the five
 // engine fields; model year, assembly plant; and positions 12 to 17 unlooked-up. In the truck
@@ -60,6 +70,10 @@ void decode(const Vin& vin, const std::string& executablePath, VinWindow& window
 // by VIN characters (all but "VIN_SYSTEM") takes the most specific key for the VIN's model year,
 // maker and line (see KeyContext); a table without such keys answers its plain lookups.
 void fill(const Vin& vin, const TableLookup& table, VinWindow& window);
+
+// fill(), the texts into `sink`: with a table that keeps its texts (TableIndex), no string is made
+// for a field.
+void fill(const Vin& vin, const TableLookup& table, FieldSink& sink);
 
 // The positions whose characters fill() looks up, or chooses by (bit 0 for position 1): 1 to 8,
 // 10 and 11. Every field but positions 12 to 17 (shown as they stand) and every caption depends

@@ -384,6 +384,23 @@ std::optional<TableLookup::Found> TableIndex::findQualified(std::string_view sec
   if (key.empty() || KeyForm::qualifierAt(key) != std::string_view::npos) {
     return TableLookup::findQualified(section, key, qualifiers, year);
   }
+  std::string unused;
+  const std::optional<FoundText> found = findQualifiedText(section, key, qualifiers, year, unused);
+  if (!found) return std::nullopt;
+  return Found{found->index, std::string(found->value)};
+}
+
+std::optional<TableLookup::FoundText> TableIndex::findQualifiedText(std::string_view section,
+                                                                    std::string_view key,
+                                                                    const KeyQualifiers& qualifiers,
+                                                                    std::optional<int> year,
+                                                                    std::string& scratch) const {
+  if (key.empty() || KeyForm::qualifierAt(key) != std::string_view::npos) {
+    std::optional<Found> found = TableLookup::findQualified(section, key, qualifiers, year);
+    if (!found) return std::nullopt;
+    scratch = std::move(found->value);
+    return FoundText{found->index, scratch};
+  }
   const Places places = placesOf(section, key);
   if (places.mask == 0) return std::nullopt;
   // The keys with years of the longest start that has one win over all others; failing them, the
@@ -405,10 +422,10 @@ std::optional<TableLookup::Found> TableIndex::findQualified(std::string_view sec
       }
       return true;
     });
-    if (withYears != nullptr) return Found{i, std::string(textAt(withYears->value))};
+    if (withYears != nullptr) return FoundText{i, textAt(withYears->value)};
   }
   if (without == nullptr) return std::nullopt;
-  return Found{KeyQualifiers::kCount + withoutAt, std::string(textAt(without->value))};
+  return FoundText{KeyQualifiers::kCount + withoutAt, textAt(without->value)};
 }
 
 }  // namespace gmvin

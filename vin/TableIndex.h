@@ -50,6 +50,13 @@ class TableIndex : public TableLookup {
                                      const KeyQualifiers& qualifiers,
                                      std::optional<int> year) const override;
 
+  // findQualified(), the value a view of the index's own texts (`scratch` is used only for a
+  // `key` that holds a qualifier).
+  std::optional<FoundText> findQualifiedText(std::string_view section, std::string_view key,
+                                             const KeyQualifiers& qualifiers,
+                                             std::optional<int> year,
+                                             std::string& scratch) const override;
+
   // The number of sections of different names in the table, entries or not.
   std::size_t sectionCount() const { return sectionCount_; }
 

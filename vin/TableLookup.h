@@ -24,6 +24,12 @@ class TableLookup {
     std::string value;
   };
 
+  // An answer of findQualifiedText(): findQualified()'s, with the value as a view.
+  struct FoundText {
+    std::size_t index;
+    std::string_view value;
+  };
+
   virtual ~TableLookup() = default;
 
   // The value of `key` in `section`; empty when either is missing. A key present with an empty
@@ -57,6 +63,19 @@ class TableLookup {
     std::optional<std::string> value = find(section, key);
     if (!value) return std::nullopt;
     return Found{KeyForm::tierOf(false, 0), std::move(*value)};
+  }
+
+  // findQualified(), with the value as a view: into the table's own texts where it keeps them
+  // (TableIndex does, and makes no string for an answer), else into `scratch`. The view holds
+  // while the table lives and `scratch` is left alone.
+  virtual std::optional<FoundText> findQualifiedText(std::string_view section, std::string_view key,
+                                                     const KeyQualifiers& qualifiers,
+                                                     std::optional<int> year,
+                                                     std::string& scratch) const {
+    std::optional<Found> found = findQualified(section, key, qualifiers, year);
+    if (!found) return std::nullopt;
+    scratch = std::move(found->value);
+    return FoundText{found->index, scratch};
   }
 
   // find(), with kUnknown for a missing section or key.

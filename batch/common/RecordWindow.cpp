@@ -15,8 +15,12 @@ std::size_t RecordWindow::indexOf(std::string_view name) {
 }
 
 void RecordWindow::setFieldText(std::string_view field, const std::string& text) {
-  const std::size_t i = indexOf(field);
-  if (i < kTexts) texts[i] = text;
+  setText(field, text);
+}
+
+void RecordWindow::setText(std::string_view name, std::string_view text) {
+  const std::size_t i = indexOf(name);
+  if (i < kTexts) texts[i].assign(text);  // into the storage the text has
 }
 
 void RecordWindow::setCaption(std::string_view caption, const std::string& text) {

@@ -28,6 +28,9 @@ class RecordWindow : public VinWindow {
   void enableClipButton() override {}
   void showMessage(const std::string&) override {}
 
+  // Sets the text of a field or variable caption by name, as setFieldText() does.
+  void setText(std::string_view name, std::string_view text);
+
   // The text of a control by name, as the record reads it back ("EditVIN" is the VIN).
   std::string textOf(std::string_view name) const;
 

@@ -64,7 +64,18 @@ void BatchDecoder::fill(BatchRecord& record) const {
   record.window.vin = record.vin;
   record.explained = explain_ != nullptr;
   if (!explain_) {
-    PositionDecoder::fill(*Vin::from(record.vin), table_, record.window);
+    // The texts straight into the record's, without a string made for each.
+    struct Sink final : PositionDecoder::FieldSink {
+      explicit Sink(RecordWindow& window) : window(window) {}
+      void field(std::string_view name, std::string_view text) override {
+        window.setText(name, text);
+      }
+      void caption(std::string_view name, std::string_view text) override {
+        window.setText(name, text);
+      }
+      RecordWindow& window;
+    } sink(record.window);
+    PositionDecoder::fill(*Vin::from(record.vin), table_, sink);
     return;
   }
   DecodeTrail::fill(*Vin::from(record.vin), table_, *explain_, record.window,

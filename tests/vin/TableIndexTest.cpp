@@ -164,8 +164,17 @@ std::size_t expectSameAnswersAs(const std::string& what, const std::string& byte
       const KeyQualifiers qualifiers(vinStart);
       for (const std::optional<int>& year : years) {
         for (const std::string& key : {std::string(own.base), q.key}) {
-          expectSameFirst(q.section, table.findQualified(q.section, key, qualifiers, year),
+          const std::optional<TableLookup::Found> expected =
+              table.findQualified(q.section, key, qualifiers, year);
+          expectSameFirst(q.section, expected,
                           index.findQualified(q.section, key, qualifiers, year));
+          // The same answer as a view (into `scratch` for a key that holds a qualifier only).
+          std::string scratch;
+          std::optional<TableLookup::FoundText> text =
+              index.findQualifiedText(q.section, key, qualifiers, year, scratch);
+          std::optional<TableLookup::Found> viewed;
+          if (text) viewed = TableLookup::Found{text->index, std::string(text->value)};
+          expectSameFirst(q.section, expected, viewed);
         }
       }
     }
