@@ -20,9 +20,11 @@ struct Lookup {
   std::optional<std::string> value;
 };
 
-// A table that notes every lookup of the decoder's fields (find and findQualified), asking
-// `table` for the answers. The decoder's other question, findFirst of the VIN starts that
-// stand for both years, is no field's and is not noted.
+// A table that notes every lookup of the decoder's fields (find, and findFirst through it, and
+// findQualified), asking `table` for the answers. The questions of the VIN's KeyContext, which
+// years it stands for, are asked of `table` itself beforehand and are noted for no field: the
+// model year's among them, which may tell one year, the model year field asks again for the year
+// it told, and its trail names the entry that told it.
 class NotingTable : public TableLookup {
  public:
   explicit NotingTable(const TableLookup& table) : table_(table) {}
@@ -31,11 +33,6 @@ class NotingTable : public TableLookup {
     std::optional<std::string> value = table_.find(section, key);
     noted_.push_back({std::string(section), std::string(key), false, {}, {}, value});
     return value;
-  }
-
-  std::optional<Found> findFirst(std::string_view section,
-                                 std::span<const std::string_view> keys) const override {
-    return table_.findFirst(section, keys);
   }
 
   std::optional<Found> findQualified(std::string_view section, std::string_view key,
@@ -136,7 +133,7 @@ void fill(const Vin& vin, const TableLookup& table, const TableLines& lines, Vin
           const Answered& answered) {
   NotingTable noting(table);
   TellingWindow telling(window, noting, lines, answered);
-  PositionDecoder::fill(vin, noting, telling);
+  PositionDecoder::fill(vin, KeyContext(vin, table), noting, telling);
 }
 
 }  // namespace gmvin::DecodeTrail

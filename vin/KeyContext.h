@@ -24,12 +24,17 @@ class TableLookup;
 //
 // The model year comes from positions 10 and 7 (ModelYear::resolve). Where position 7 does not
 // tell the cycle (GM's medium-duty trucks over 10,000 lbs.), the table lists the VIN starts in
-// section kBothYearsSection, and for those VINs both years of position 10 are tried: where each
-// year has a key of the same tier with years, both texts are given, the earlier year's first.
+// section kBothYearsSection. For those VINs the table's model year section may still tell the
+// year: where a key of one year's is preferred to the other's for the VIN (K@1989/4KD=1989
+// against K@2019=2019), the VIN is of that year, and every lookup tries that year alone, as the
+// model year field shows it. Otherwise both years of position 10 are tried: where each year has a
+// key of the same tier with years, both texts are given, the earlier year's first.
 class KeyContext {
  public:
   // The section of the VIN starts whose VINs stand for both years of position 10.
   static constexpr std::string_view kBothYearsSection = "BOTH_YEARS";
+  // The section of the model year, keyed by position 10.
+  static constexpr std::string_view kModelYearSection = "10";
   // What joins the texts of the two years.
   static constexpr std::string_view kYearsJoiner = " / ";
 
@@ -52,8 +57,10 @@ class KeyContext {
                      std::string_view key) const;
 
   // The model years a lookup for `vin` tries, the earlier first: one (the second empty) where
-  // positions 10 and 7 tell it, both years of position 10 for a VIN whose start `table` lists in
-  // kBothYearsSection or whose position 7 does not tell, none where position 10 names no year.
+  // positions 10 and 7 tell it, or, for a VIN whose start `table` lists in kBothYearsSection or
+  // whose position 7 does not tell, where `table`'s kModelYearSection prefers one year's key for
+  // it; otherwise both years of position 10; none where position 10 names no year. The lookups of
+  // kModelYearSection made here are those of the model year field for that year.
   struct Years {
     std::optional<int> year[2];
   };
@@ -64,6 +71,8 @@ class KeyContext {
   const KeyQualifiers& qualifiers() const { return qualifiers_; }
 
  private:
+  static Years yearsOf(const Vin& vin, const KeyQualifiers& qualifiers, const TableLookup& table);
+
   KeyQualifiers qualifiers_;
   Years years_;
 };

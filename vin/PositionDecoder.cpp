@@ -20,7 +20,8 @@ constexpr Section kCarLine{"45", Keys::kPositions, Systems::kCar, 4, 2};
 constexpr Section kGvwr{"4_1", Keys::kPositions, Systems::kTruck, 4, 1};
 constexpr Section kBrakes{"4_2", Keys::kPositions, Systems::kTruck, 4, 1};
 constexpr Section kChassis{"5", Keys::kPositions, Systems::kTruck, 5, 1};
-constexpr Section kModelYear{"10", Keys::kPositions, Systems::kBoth, 10, 1};
+constexpr Section kModelYear{KeyContext::kModelYearSection, Keys::kPositions, Systems::kBoth, 10,
+                             1};
 constexpr Section kPlant{"11", Keys::kPositions, Systems::kBoth, 11, 1};
 
 // The sections of the positions whose sections differ between the two systems.
@@ -93,24 +94,24 @@ void decode(const Vin& vin, const std::string& executablePath, VinWindow& window
   fill(vin, table, window);
 }
 
-void fill(const Vin& vin, const TableLookup& table, VinWindow& window) {
-  // The window takes its texts as strings.
-  struct WindowSink final : FieldSink {
-    explicit WindowSink(VinWindow& window) : window(window) {}
-    void field(std::string_view name, std::string_view text) override {
-      window.setFieldText(name, std::string(text));
-    }
-    void caption(std::string_view name, std::string_view text) override {
-      window.setCaption(name, std::string(text));
-    }
-    VinWindow& window;
-  } sink(window);
-  fill(vin, table, sink);
-}
+namespace {
 
-void fill(const Vin& vin, const TableLookup& table, FieldSink& sink) {
+// The window takes its texts as strings.
+struct WindowSink final : FieldSink {
+  explicit WindowSink(VinWindow& window) : window(window) {}
+  void field(std::string_view name, std::string_view text) override {
+    window.setFieldText(name, std::string(text));
+  }
+  void caption(std::string_view name, std::string_view text) override {
+    window.setCaption(name, std::string(text));
+  }
+  VinWindow& window;
+};
+
+// fill() with the context of the VIN made beforehand.
+void fillWith(const Vin& vin, const KeyContext& context, const TableLookup& table,
+              FieldSink& sink) {
   const bool car = systemOf(vin) == System::kCar;
-  const KeyContext context(vin, table);
   // Each text is taken by the sink before the next lookup, which may reuse `scratch`.
   std::string scratch;
   const auto look = [&](const Section& section) {
@@ -153,6 +154,22 @@ void fill(const Vin& vin, const TableLookup& table, FieldSink& sink) {
   sink.field(fields::k10, look(kModelYear));
   sink.field(fields::k11, look(kPlant));
   sink.field(fields::k12, vin.positions(12, 6));
+}
+
+}  // namespace
+
+void fill(const Vin& vin, const TableLookup& table, VinWindow& window) {
+  WindowSink sink(window);
+  fillWith(vin, KeyContext(vin, table), table, sink);
+}
+
+void fill(const Vin& vin, const TableLookup& table, FieldSink& sink) {
+  fillWith(vin, KeyContext(vin, table), table, sink);
+}
+
+void fill(const Vin& vin, const KeyContext& context, const TableLookup& table, VinWindow& window) {
+  WindowSink sink(window);
+  fillWith(vin, context, table, sink);
 }
 
 }  // namespace gmvin::PositionDecoder

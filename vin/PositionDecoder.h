@@ -8,6 +8,7 @@
 #include "Vin.h"
 
 namespace gmvin {
+class KeyContext;
 class TableLookup;
 class VinWindow;
 }  // namespace gmvin
@@ -74,6 +75,10 @@ void fill(const Vin& vin, const TableLookup& table, VinWindow& window);
 // fill(), the texts into `sink`: with a table that keeps its texts (TableIndex), no string is made
 // for a field.
 void fill(const Vin& vin, const TableLookup& table, FieldSink& sink);
+
+// fill(), with `context` the KeyContext of `vin` made from `table` or from a table that answers
+// alike (DecodeTrail makes it from the table it notes the fields' lookups of).
+void fill(const Vin& vin, const KeyContext& context, const TableLookup& table, VinWindow& window);
 
 // The positions whose characters fill() looks up, or chooses by (bit 0 for position 1): 1 to 8,
 // 10 and 11. Every field but positions 12 to 17 (shown as they stand) and every caption depends

@@ -157,6 +157,67 @@ TEST(DecodeTrailTest, TellsEachLineOfAFieldAndNothingForWhatNoEntryAnswered) {
   }
 }
 
+TEST(DecodeTrailTest, TheYearThatTheModelYearTellsIsNotedForTheModelYearAlone) {
+  const std::string bytes =
+      "[BOTH_YEARS]\r\n"         // 1
+      "J8D=W-series\r\n"         // 2
+      "[10]\r\n"                 // 3
+      "B@1981=1981\r\n"          // 4
+      "B@2011=2011\r\n"          // 5
+      "B@1981/J8D=1981\r\n"      // 6: the maker only in 1981
+      "B@1981/J8DC5=1981\r\n"    // 7: a start of both years
+      "B@2011/J8DC5=2011\r\n"    // 8
+      "[1]\r\n"                  // 9
+      "J@2011=Japan (2011)\r\n"  // 10
+      "J@1981=Japan (1981)\r\n"  // 11
+      "[6B]\r\n"                 // 12
+      "A@1981=1981 series\r\n"   // 13
+      "A@2011=2011 series\r\n"   // 14
+      "[8B_2]\r\n"               // 15
+      "N@1981=5.8 L\r\n"         // 16
+      "N@2011/J8D=5.2 L\r\n";    // 17: preferred where both years are tried
+  struct Case {
+    const char* vin;
+    const char* field;
+    std::vector<std::size_t> lines;  // of the entries named, in order
+  };
+  const Case cases[] = {
+      // [10] tells 1981: the model year names the entry that told it, the fields 1981's alone.
+      {"J8DC7ARN9BM661422", "Label_10C", {6}},
+      {"J8DC7ARN9BM661422", "LabelCountry", {11}},
+      {"J8DC7ARN9BM661422", "Label_6C", {13}},
+      {"J8DC7ARN9BM661422", "Label_8_2C", {16}},
+      // Nothing tells: both years' entries.
+      {"J8DC5ARN9BM661422", "Label_10C", {7, 8}},
+      {"J8DC5ARN9BM661422", "LabelCountry", {11, 10}},
+      {"J8DC5ARN9BM661422", "Label_6C", {13, 14}},
+      {"J8DC5ARN9BM661422", "Label_8_2C", {17}},
+  };
+  const TableLines lines(bytes);
+  const DecodeTable table = DecodeTable::fromBytes(bytes);
+  const TableIndex index(table);
+  for (const TableLookup* lookup :
+       {static_cast<const TableLookup*>(&table), static_cast<const TableLookup*>(&index)}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.vin) + " " + c.field);
+      testing::FakeVinWindow window("", testing::FakeVinWindow::Calls::kIgnore);
+      const Trail trail = decode(c.vin, *lookup, lines, window);
+      testing::FakeVinWindow plain("", testing::FakeVinWindow::Calls::kIgnore);
+      PositionDecoder::fill(*Vin::from(c.vin), *lookup, plain);
+      EXPECT_EQ(window.texts, plain.texts);  // the window's own decode
+      std::vector<std::size_t> named;
+      for (const DecodeTrail::Answer& a : trail.at(c.field))
+        named.push_back(a.line);
+      EXPECT_EQ(named, c.lines);
+      // The lookups that tell the year belong to no other field.
+      for (const auto& [field, answers] : trail) {
+        for (const DecodeTrail::Answer& a : answers)
+          EXPECT_TRUE(field == "Label_10C" || a.section != "10") << field << " " << a.line;
+      }
+    }
+  }
+}
+
 TEST(DecodeTrailTest, TheLinesOfATableAreTheEntriesItsReaderReads) {
   // The shipped table, and one whose lines end in lone CRs with a second section of a name.
   const std::string shipped = bytesOf(kShipped);

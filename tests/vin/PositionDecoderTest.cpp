@@ -136,5 +136,56 @@ TEST(PositionDecoderTest, KeysAnswerTheYearsTheyAreWrittenForOnly) {
   }
 }
 
+// A maker whose position 7 does not tell the model year ([BOTH_YEARS]), where [10] tells it for
+// some VIN starts: there every field answers that year's keys alone, as the model year shows it.
+const char kToldYearTable[] =
+    "[BOTH_YEARS]\nJ8D=Chevrolet W-series, built by Isuzu\n"
+    "[10]\nB@1981=1981\nB@2011=2011\n"
+    "B@1981/J8D=1981\n"                       // only 1981 for the maker as a whole
+    "B@1981/J8DC5=1981\nB@2011/J8DC5=2011\n"  // a start that both years have
+    "B@2011/J8DC6A=2011\n"                    // a longer start that only 2011 has
+    "C=1982 / 2012\n"                         // no year: the same key for both
+    "[6B]\nA@1981=1981 series\nA@2011=2011 series\nA@1982=1982 series\nA@2012=2012 series\n"
+    "A@1983=1983 series\nA@2013=2013 series\n"
+    "[7B]\nR@1981=Truck\nR@2011=Airbags: Roof Side\n"
+    "[8B_2]\nN@1981=5.8 L\nN@2011/J8D=5.2 L (2011, J8D)\n";
+
+const Case kToldYearCases[] = {
+    // [10] prefers 1981's key for the maker: 1981's keys only, even where 2011's is preferred.
+    {"J8DC7ARN9BM661422", "Label_10C", "1981"},
+    {"J8DC7ARN9BM661422", "Label_6C", "1981 series"},
+    {"J8DC7ARN9BM661422", "Label_7C", "Truck"},
+    {"J8DC7ARN9BM661422", "Label_8_2C", "5.8 L"},
+    // A longer start of 2011's: 2011's keys only.
+    {"J8DC6ARN9BM661422", "Label_10C", "2011"},
+    {"J8DC6ARN9BM661422", "Label_6C", "2011 series"},
+    {"J8DC6ARN9BM661422", "Label_7C", "Airbags: Roof Side"},
+    {"J8DC6ARN9BM661422", "Label_8_2C", "5.2 L (2011, J8D)"},
+    // Keys of one tier for both years: both years, as before.
+    {"J8DC5ARN9BM661422", "Label_10C", "1981 / 2011"},
+    {"J8DC5ARN9BM661422", "Label_6C", "1981 series / 2011 series"},
+    {"J8DC5ARN9BM661422", "Label_8_2C", "5.2 L (2011, J8D)"},  // the preferred key of the two
+    // One key without years answers both: it tells neither.
+    {"J8DC7ARN9CM661422", "Label_10C", "1982 / 2012"},
+    {"J8DC7ARN9CM661422", "Label_6C", "1982 series / 2012 series"},
+    // No key of [10]: both years.
+    {"J8DC7ARN9DM661422", "Label_10C", "不明"},
+    {"J8DC7ARN9DM661422", "Label_6C", "1983 series / 2013 series"},
+};
+
+TEST(PositionDecoderTest, TheYearTheModelYearTellsIsTheYearOfEveryField) {
+  const DecodeTable table = DecodeTable::fromBytes(kToldYearTable);
+  const TableIndex index(table);
+  for (const TableLookup* lookup :
+       {static_cast<const TableLookup*>(&table), static_cast<const TableLookup*>(&index)}) {
+    for (const Case& c : kToldYearCases) {
+      SCOPED_TRACE(std::string(c.vin) + " " + c.field);
+      testing::FakeVinWindow window;
+      PositionDecoder::fill(*Vin::from(c.vin), *lookup, window);
+      EXPECT_EQ(window.texts[c.field], c.expected);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gmvin
