@@ -54,6 +54,10 @@ MAX_GAP = 4
 MAX_CONTEXTS = 64
 
 
+# The groups keyed by a position outside 5 to 7 that spread over position 4 (see contexts()).
+KEYS_OUTSIDE_5_TO_7 = ("4", "4B")
+
+
 def is_car(wmi):
     return wmi[2] in "12345678"
 
@@ -172,17 +176,20 @@ def maker_year_rows(maker_year):
     return [(row, max(1, round(1000 * n / len(firsts)))) for row, n in compacted(counts).items()]
 
 
-def contexts(vin, winner, gap_chars, any_position_4=False):
+def contexts(vin, winner, gap_chars, any_position_4=False, key_outside_5_to_7=False):
     """Positions 4 to 7 of `vin` up to the last of them that the pattern that decided a fact
     fixes, "*" beyond it, as a list of contexts: a position between that the pattern leaves free
     stands for each character that the patterns of the identifier and year give it
     (`gap_chars`, {position: characters}, where they are at most MAX_GAP; the VIN's own where
     more or none; position 4 only so, else the fact holds for the maker as a whole: a key of the
     table is qualified by the start of the VIN). With `any_position_4` a free position 4 stands
-    for each of its characters however many (a truck's line: GM's medium-duty trucks carry
-    their weight class in position 4 and their model in positions 5 to 7)."""
+    for each of its characters however many where the pattern fixes position 6 or 7 (a truck's
+    line: GM's medium-duty trucks carry their weight class in position 4 and their model in
+    positions 5 to 7), or any of 5 to 7 for a fact keyed outside them (`key_outside_5_to_7`:
+    Spartan's GVWR and brakes, told by position 5)."""
     fixed = [p for p in (4, 5, 6, 7) if winner is not None and winner.fixes(p)]
-    spread = any_position_4 and 4 not in fixed and gap_chars.get(4) and max(fixed or [4]) > 5
+    spread = (any_position_4 and 4 not in fixed and gap_chars.get(4)
+              and max(fixed or [4]) > (4 if key_outside_5_to_7 else 5))
     if not fixed or (4 not in fixed and not spread
                      and not 0 < len(gap_chars.get(4, "")) <= MAX_GAP):
         return [("*",) * 4]
@@ -239,7 +246,8 @@ def record(catalog, truth, vin, wid, year, weight, counts, gap_chars):
     make = catalog.make_of_model(t.get("Model"), wid)
 
     def count(section, key, winner, value, group=None):
-        ctxs = contexts(vin, winner, gap_chars, generate_table.reaches_position_4(section, year))
+        ctxs = contexts(vin, winner, gap_chars, generate_table.reaches_position_4(section, year),
+                        section in KEYS_OUTSIDE_5_TO_7)
         if section == "5" and vin[6] == "6" and t.get("Model") in _long_models:
             # The long utility (body type 6 in position 7), sold as a model of its own.
             value = value.replace(f";{t['Model']};", f";{_long_models[t['Model']]};", 1)

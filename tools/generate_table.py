@@ -323,8 +323,9 @@ def reaches_position_4(section, year):
     line; its body type before 1987 (position 7), which vPIC tells for GM's medium-duty trucks by
     their line and series in positions 5 and 6 under any weight class; and from 2010 its series
     and body type (position 6), which vPIC tells for GM's vans, pickups and chassis cabs by
-    positions 5 and 6 together."""
-    return (section == "5" or (section == "7B" and year < EARLY_LAYOUT_END)
+    positions 5 and 6 together; and the GVWR and brake system (position 4), which vPIC tells for
+    Spartan's chassis by position 5 under any model in position 4."""
+    return (section in ("5", "4", "4B") or (section == "7B" and year < EARLY_LAYOUT_END)
             or (section == "6B" and year >= LATER_LAYOUT))
 
 
@@ -667,9 +668,13 @@ def build(vpic, facts):
     out.spread_over_position_4("6B")
     engine_facts(out, vpic["8"], "8", facts)
     engine_facts(out, vpic["8B"], "8B", facts)
+    # A GVWR or brake system whose pattern leaves position 4 free holds, in the context of each
+    # character of position 4 (reaches_position_4), for that character.
     for key, year, wmi, ctx, value, weight in vpic["4"]:
+        key = ctx[0] if key == "*" else key
         out.add("4_1", key, Context(year, wmi, *ctx), gvwr_text(value), weight)
     for key, year, wmi, ctx, value, weight in vpic["4B"]:
+        key = ctx[0] if key == "*" else key
         out.add("4_2", key, Context(year, wmi, *ctx), value, weight)
     for key, year, wmi, ctx, value, weight in vpic["11"]:
         out.add("11", key, Context(year, wmi, *ctx), plant_text(value, facts), weight)

@@ -195,7 +195,7 @@ def main():
     parser.add_argument("--first", type=int, default=1981)
     parser.add_argument("--last", type=int, default=2027)
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--misses", default="", help="print wrong decodes of this field")
+    parser.add_argument("--misses", default="", help="print wrong and unknown decodes of this field")
     parser.add_argument("--show", type=int, default=8, help="how many wrong decodes to print")
     parser.add_argument("--real", default="", help="judge the real VINs of this file instead")
     args = parser.parse_args()
@@ -247,6 +247,9 @@ def main():
         s.n += 1
         if text in (UNKNOWN, "", None):
             s.unknown += 1
+            if args.misses == field and shown[era] < args.show:
+                shown[era] += 1
+                print(f"  {field}: {show}: {text!r}")
             return
         alts = [text] if whole else [a for a in alternatives(text) if applies_to_year(a, year)]
         if alts and ok(alts[0]):

@@ -318,6 +318,25 @@ class TableTest(unittest.TestCase):
             self.assertEqual(lookup(entries_of(lines, key), C(1995, "4VZ", "B")),
                              "Spartan Motors Chassis Mountain Master", key)
 
+    def test_a_gvwr_and_brakes_whose_pattern_leaves_position_4_free_hold_for_each_there(self):
+        # Spartan's GVWR and brakes by position 5, in the context of each model of position 4:
+        # each model's key answers the class of its position 5.
+        rows = collections.defaultdict(list)
+        for p4 in ("F", "0"):
+            for p5, gvwr, brake in (("A", "Class 3: 10,001 - 14,000 lb", "Hydraulic"),
+                                    ("D", "Class 4: 14,001 - 16,000 lb", "Air")):
+                rows["4"].append(("*", 1995, "4VZ", (p4, p5, "*", "*"), gvwr, 5))
+                rows["4B"].append(("*", 1995, "4VZ", (p4, p5, "*", "*"), brake, 5))
+        facts = gen.read_facts(os.path.join(FIXTURES, "facts.ini"))
+        table = gen.build(rows, facts)
+        for section, by_p5 in (("4_1", {"A": "10,001-14,000 lbs.", "D": "14,001-16,000 lbs."}),
+                               ("4_2", {"A": "Hydraulic", "D": "Air"})):
+            lines = [f"{k}={v}" for k, v in table[section]]
+            for p4 in ("F", "0"):
+                for p5, want in by_p5.items():
+                    self.assertEqual(lookup(entries_of(lines, p4), C(1995, "4VZ", p4, p5)), want,
+                                     (section, p4, p5, lines))
+
     def test_each_model_year_on_its_own_and_both_together(self):
         self.assertEqual(section(generated(), "10"), ["V=1997 / 2027", "V@1997=1997", "V@2027=2027"])
 
@@ -409,6 +428,28 @@ class PatternTest(unittest.TestCase):
                          [(c, "7", "A", "*") for c in gaps[4]])
         for record, line in ((vpic.Record("*7A"), False), (vpic.Record("*7"), True)):
             self.assertEqual(extract_vpic.contexts(vin, record, gaps, line), [("*",) * 4])
+
+    def test_a_gvwr_and_brakes_told_by_position_5_hold_for_each_position_4(self):
+        # Spartan (4VZ): vPIC tells the GVWR class and the brakes by position 5 ("*A") under any
+        # model in position 4; each model's context names position 5. A GVWR that fixes position
+        # 4 itself (GM's) keeps its one context.
+        class Catalog:
+            wmis = {1: ("4VZ", {"Chevrolet"}), 2: ("1GC", {"Chevrolet"})}
+
+            def make_of_model(self, model, wid):
+                return "Chevrolet"
+        gaps = {4: "0123FTV", 5: "ABD", 6: ""}  # more models than a gap stands for
+        cases = (
+            ("4VZFA0000SC000000", 1, "*A", [(c, "A", "*", "*") for c in gaps[4]]),
+            ("1GCFA0000SC000000", 2, "F", [("F", "*", "*", "*")]),
+        )
+        for vin, wid, keys, want in cases:
+            truth = vpic.Truth([self.record(keys, Gvwr="Class 3", Brake="Air")])
+            counts = collections.Counter()
+            extract_vpic.record(Catalog(), truth, vin, wid, 1995, 1.0, counts, gaps)
+            for group in ("4", "4B"):
+                got = sorted(tuple(ctx) for (g, _, _, _, *ctx, _) in counts if g == group)
+                self.assertEqual(got, sorted(want), (vin, group))
 
     def test_a_car_line_holds_with_the_series_of_each_context(self):
         # 1981: the Rally of "[C-H]G*[59]" leaves position 6 free, where vPIC's series pattern
