@@ -22,6 +22,9 @@ class KeyQualifiers {
     std::uint64_t word = 0;
     bool operator==(const Packed&) const = default;
 
+    // The number of bytes of the start.
+    std::size_t length() const { return static_cast<std::size_t>(word >> 56); }
+
     // `start` (at most KeyForm::kMaxStart bytes) packed.
     static Packed of(std::string_view start);
     std::uint64_t hash() const;

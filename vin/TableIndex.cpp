@@ -234,16 +234,21 @@ TableIndex::TableIndex(const DecodeTable& table, unsigned threads)
   // Then the variants of each base, in as many places as twice their number, rounded up to a
   // power of two; those of one start in the order of the file, as a probe meets them.
   std::vector<std::uint32_t> counts(bases_.size());
+  std::vector<std::uint8_t> lengths(bases_.size());
   for (const Part& part : parts) {
-    for (const Part::Key& k : part.keys)
-      ++counts[part.baseNumbers[k.base - 1] - 1];
+    for (const Part::Key& k : part.keys) {
+      const std::size_t b = part.baseNumbers[k.base - 1] - 1;
+      ++counts[b];
+      lengths[b] |= static_cast<std::uint8_t>(lengthBit(k.start.length()));
+    }
   }
   std::size_t total = 0;
   for (std::size_t i = 0; i < bases_.size(); ++i) {
     std::size_t places = 2;
     while (places < 2 * counts[i])
       places *= 2;
-    bases_[i].places = {static_cast<std::uint32_t>(total), static_cast<std::uint32_t>(places - 1)};
+    bases_[i].places = {static_cast<std::uint32_t>(total), static_cast<std::uint32_t>(places - 1),
+                        lengths[i]};
     total += places;
   }
   // At most as many Directories as runs of bases of one section.
@@ -357,7 +362,9 @@ void TableIndex::forEachOfStart(Places places, const Start& wanted, std::uint64_
 std::optional<std::string> TableIndex::find(std::string_view section, std::string_view key) const {
   const KeyForm::Key parsed = KeyForm::parse(key).key;
   const Places places = placesOf(section, parsed.base);
-  if (places.mask == 0) return std::nullopt;
+  if (places.mask == 0 || (places.lengths & lengthBit(parsed.start.size())) == 0) {
+    return std::nullopt;
+  }
   const Start start = Start::of(parsed.start);
   std::optional<std::string> found;
   forEachOfStart(places, start, start.hash(), [&](const Variant& v) {
@@ -409,6 +416,7 @@ std::optional<TableLookup::FoundText> TableIndex::findQualifiedText(std::string_
   const Variant* without = nullptr;
   std::size_t withoutAt = 0;
   for (std::size_t i = 0; i < KeyQualifiers::kCount && withYears == nullptr; ++i) {
+    if ((places.lengths >> i & 1) == 0) continue;
     forEachOfStart(places, qualifiers.packed(i), qualifiers.hash(i), [&](const Variant& v) {
       if (v.firstYear == 0) {
         if (without == nullptr) {
