@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 // The case of ASCII letters, one rule for every place that folds it: the decode table's names and
@@ -19,6 +20,17 @@ constexpr Char upper(Char c) {
 template <std::integral Char>
 constexpr Char lower(Char c) {
   return c >= Char{'A'} && c <= Char{'Z'} ? static_cast<Char>(c - 'A' + 'a') : c;
+}
+
+// The eight bytes of `word`, each as lower() turns it, all at once: a byte below 0x80 is A-Z where
+// adding 0x80 - 'A' to it sets its high bit and adding 0x80 - 'Z' - 1 does not.
+constexpr std::uint64_t lowerBytes(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  const std::uint64_t low = word & 0x7F * kOnes;
+  const std::uint64_t fromA = low + (0x80 - 'A') * kOnes;
+  const std::uint64_t pastZ = low + (0x80 - 'Z' - 1) * kOnes;
+  const std::uint64_t letters = fromA & ~pastZ & ~word & 0x80 * kOnes;
+  return word | letters >> 2;  // 0x80 >> 2 is the 0x20 between the cases
 }
 
 // Whether `a` and `b` are the same but for the case of ASCII letters.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "AsciiCase.h"
 #include "KeyForm.h"
 
 namespace gmvin {
@@ -26,7 +27,12 @@ class KeyQualifiers {
     std::size_t length() const { return static_cast<std::size_t>(word >> 56); }
 
     // `start` (at most KeyForm::kMaxStart bytes) packed.
-    static Packed of(std::string_view start);
+    static Packed of(std::string_view start) {
+      std::uint64_t bytes = 0;
+      for (std::size_t i = 0; i < start.size() && i < KeyForm::kMaxStart; ++i)
+        bytes |= std::uint64_t{static_cast<unsigned char>(start[i])} << (8 * i);
+      return Packed{AsciiCase::lowerBytes(bytes) | std::uint64_t{start.size()} << 56};
+    }
     std::uint64_t hash() const;
   };
   static_assert(KeyForm::kMaxStart < sizeof(std::uint64_t), "a start and its length in a word");

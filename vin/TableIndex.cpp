@@ -9,6 +9,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "AsciiCase.h"
 #include "DecodeTable.h"
 #include "HashMix.h"
 #include "TableNames.h"
@@ -91,14 +92,26 @@ void onThreads(std::size_t count, unsigned threads, Work work) {
 }  // namespace
 
 std::uint64_t TableIndex::hashOf(std::string_view section, std::string_view base) {
-  // FNV-1a over both names lower-cased, with a byte between them that no UTF-8 text holds.
+  // Both names lower-cased eight bytes at a time, each word mixed into the hash, then the name's
+  // length, which keeps a section and a base apart however the bytes fall.
   std::uint64_t hash = kBasis;
-  for (char c : section)
-    hash = (hash ^ static_cast<unsigned char>(lower(c))) * kPrime;
-  hash = (hash ^ 0xFF) * kPrime;
-  for (char c : base)
-    hash = (hash ^ static_cast<unsigned char>(lower(c))) * kPrime;
-  return hash;
+  const auto add = [&hash](std::string_view name) {
+    std::size_t at = 0;
+    for (; at + 8 <= name.size(); at += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, name.data() + at, sizeof word);
+      hash = (hash ^ AsciiCase::lowerBytes(word)) * kPrime;
+      hash ^= hash >> 29;
+    }
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; at + i < name.size(); ++i)
+      word |= std::uint64_t{static_cast<unsigned char>(name[at + i])} << (8 * i);
+    hash = (hash ^ AsciiCase::lowerBytes(word)) * kPrime;
+    hash = (hash ^ hash >> 29 ^ name.size()) * kPrime;
+  };
+  add(section);
+  add(base);
+  return hash ^ hash >> 32;
 }
 
 TableIndex::Text TableIndex::stored(std::string& texts, std::string_view text) {

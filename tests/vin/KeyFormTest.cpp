@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+
+#include "AsciiCase.h"
+#include "KeyQualifiers.h"
 
 namespace gmvin {
 namespace {
@@ -79,6 +83,44 @@ TEST(KeyFormTest, AKeyReachesTheVinsOfItsStartAndYearsOnly) {
     SCOPED_TRACE(c.key);
     const KeyForm::Key key = KeyForm::parse(c.key).key;
     EXPECT_EQ(KeyForm::reaches(key, vin, c.year) && key.base == "C", c.reaches);
+  }
+}
+
+// The word-wide folding of case must be the one rule, byte by byte, whatever the bytes beside.
+TEST(KeyFormTest, WordsFoldCaseAsEachOfTheirBytesDoes) {
+  std::uint64_t beside = 0x9E3779B97F4A7C15ULL;
+  for (int byte = 0; byte < 256; ++byte) {
+    for (int at = 0; at < 8; ++at) {
+      beside = beside * 6364136223846793005ULL + 1442695040888963407ULL;
+      const std::uint64_t word = (beside & ~(std::uint64_t{0xFF} << (8 * at))) | std::uint64_t(byte)
+                                                                                     << (8 * at);
+      std::uint64_t expected = 0;
+      for (int i = 0; i < 8; ++i) {
+        const auto b = static_cast<unsigned char>(word >> (8 * i));
+        expected |= std::uint64_t{AsciiCase::lower(b)} << (8 * i);
+      }
+      ASSERT_EQ(AsciiCase::lowerBytes(word), expected) << byte << " at " << at;
+    }
+  }
+}
+
+// A VIN's starts pack as the same starts written as keys do, in any case.
+TEST(KeyFormTest, AVinsStartsPackAsKeysStarts) {
+  for (const char* vin : {"1GCEC14W6TZ228585", "1gcec14", "2G1", "W0L", "1G", ""}) {
+    const KeyQualifiers qualifiers(vin);
+    for (std::size_t i = 0; i < KeyQualifiers::kCount; ++i) {
+      SCOPED_TRACE(std::string(vin) + " " + std::to_string(i));
+      const std::size_t length = KeyForm::kStartLengths[i];
+      if (length > std::string_view(vin).size()) {
+        EXPECT_EQ(qualifiers.packed(i).word, ~std::uint64_t{0});
+        continue;
+      }
+      std::string upper(std::string_view(vin).substr(0, length));
+      for (char& c : upper)
+        c = AsciiCase::upper(c);
+      EXPECT_EQ(qualifiers.packed(i), KeyQualifiers::Packed::of(upper));
+      EXPECT_EQ(qualifiers.hash(i), KeyQualifiers::Packed::of(upper).hash());
+    }
   }
 }
 
