@@ -602,11 +602,20 @@ def build(vpic, facts):
         make, model, series = value.split(";")
         make, model = corrected_make(wmi, year, make), corrected_model(wmi, year, model)
         add_expanded("45", key, Context(year, wmi, *ctx), model_text(make, model, series), weight)
+    chassis_years = {}
+    for key, years in facts.get("chassis years", []):
+        first, _, last = years.partition("-")
+        chassis_years[key] = (int(first), int(last or first))
     for key, year, wmi, ctx, value, weight in vpic["5"]:
         make, model, drive = value.split(";")
         make, model = corrected_make(wmi, year, make), corrected_model(wmi, year, model)
         text = model_text(make, model)
         chassis = hand["5"].get(key) if year < LATER_LAYOUT else drive_text(drive)
+        # Our chassis text of a character GM wrote for other vehicles in other years holds for
+        # its own years only.
+        first, last = chassis_years.get(key, (year, year))
+        if year < LATER_LAYOUT and not first <= year <= last:
+            chassis = None
         # A model whose pattern leaves position 5 free (Spartan's chassis, by position 4) holds
         # for every character there.
         add_expanded("5", key, Context(year, wmi, *ctx), f"{text}, {chassis}" if chassis else text,

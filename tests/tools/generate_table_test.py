@@ -337,6 +337,19 @@ class TableTest(unittest.TestCase):
                     self.assertEqual(lookup(entries_of(lines, p4), C(1995, "4VZ", p4, p5)), want,
                                      (section, p4, p5, lines))
 
+    def test_a_chassis_text_holds_for_the_years_the_facts_give_it(self):
+        # R: GM's full-size R series in 1987-91, its Lambda crossovers from 2007.
+        rows = collections.defaultdict(list, {"5": [
+            ("R", 1988, "1GK", ("*",) * 4, "GMC;R Conventional;", 5),
+            ("R", 2008, "1GK", ("*",) * 4, "GMC;Acadia;", 5)]})
+        facts = gen.read_facts(os.path.join(FIXTURES, "facts.ini"))
+        facts["table 5"] = [("R", "4x2 full-size (R series)")]
+        facts["chassis years"] = [("R", "1987-1991")]
+        entries = entries_of([f"{k}={v}" for k, v in gen.build(rows, facts)["5"]], "R")
+        self.assertEqual(lookup(entries, C(1988, "1GK")),
+                         "GMC R Conventional, 4x2 full-size (R series)")
+        self.assertEqual(lookup(entries, C(2008, "1GK")), "GMC Acadia")
+
     def test_each_model_year_on_its_own_and_both_together(self):
         self.assertEqual(section(generated(), "10"), ["V=1997 / 2027", "V@1997=1997", "V@2027=2027"])
 
