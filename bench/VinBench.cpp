@@ -103,6 +103,17 @@ void BM_Enter(benchmark::State& state) {
 BENCHMARK(BM_Enter)->Arg(0)->Arg(1 << 20)->Arg(10 << 20)->Arg(20 << 20)->Unit(
     benchmark::kMicrosecond);
 
+// One Enter of a truck's VIN (the 2000 Silverado 1500) with the shipped table: a truck's lookups
+// go over the largest sections, most of the table, where a car's go over a sixth of it.
+void BM_EnterTruck(benchmark::State& state) {
+  const EnterSequence enter([&] { return kShipped.substr(0, kShipped.size() - 4); });
+  testing::FakeVinWindow window("1GCEC14V2YZ250338", testing::FakeVinWindow::Calls::kIgnore);
+  for (auto _ : state)
+    enter.run(window);
+  state.SetLabel("shipped table");
+}
+BENCHMARK(BM_EnterTruck)->Unit(benchmark::kMicrosecond);
+
 // What an Enter would cost with the lookups answered by a TableIndex built from the table read
 // afresh, as the window reads it at every Enter: read, index, decode. Beside BM_Enter, it says
 // whether the window would gain by the index.

@@ -16,6 +16,7 @@ using TableNames::equalIgnoringCase;
 using TableNames::lower;
 using TableText::entryOf;
 using TableText::forEachLine;
+using TableText::forEachLineStartingWith;
 using TableText::isBlank;
 using TableText::sectionName;
 using TableText::usedPart;
@@ -42,8 +43,56 @@ bool DecodeTable::exists(const std::string& path) {
   return platform::presence(path) != platform::Presence::kMissing;
 }
 
-DecodeTable::DecodeTable(const std::string& path)
-    : DecodeTable(TableText::decoded(platform::readFile(path, kMaxFileBytes))) {}
+DecodeTable::DecodeTable(const std::string& path) {
+  PieceScan scan;
+  platform::FileContents contents = platform::tryReadFile(
+      path, kMaxFileBytes, [&scan](std::string_view readSoFar) { scan.add(readSoFar); });
+  take(std::move(contents.bytes), &scan);
+}
+
+void DecodeTable::PieceScan::add(std::string_view readSoFar) {
+  utf8.add(readSoFar);
+  const char* data = readSoFar.data();
+  const std::size_t size = readSoFar.size();
+  for (const void* at; bracketsFrom < size && (at = std::memchr(data + bracketsFrom, '[',
+                                                                size - bracketsFrom)) != nullptr;) {
+    brackets.push_back(static_cast<std::size_t>(static_cast<const char*>(at) - data));
+    bracketsFrom = brackets.back() + 1;
+  }
+  bracketsFrom = size;
+  for (const void* at; !loneCr && crFrom < size &&
+                       (at = std::memchr(data + crFrom, '\r', size - crFrom)) != nullptr;) {
+    const std::size_t cr = static_cast<std::size_t>(static_cast<const char*>(at) - data);
+    if (cr + 1 == size) {
+      crFrom = cr;  // its next byte comes with the next piece, if there is one
+      return;
+    }
+    loneCr = data[cr + 1] != '\n';
+    crFrom = cr + 1;
+  }
+  if (!loneCr) crFrom = size;
+}
+
+void DecodeTable::take(platform::FileBytes bytes, PieceScan* scan) {
+  const std::string_view view = bytes.view();
+  TextEncoding::Utf8Check unscanned;
+  encoding_ = TextEncoding::detect(view, scan != nullptr ? scan->utf8 : unscanned);
+  if (encoding_ != TextEncoding::Kind::kUtf8) {
+    textString_ = TextEncoding::decodeAs(view.substr(TextEncoding::markAt(view).length), encoding_);
+    textString_.resize(TableText::withoutEndMarks(textString_).size());
+    index();
+    return;
+  }
+  bytes.setSize(TableText::withoutEndMarks(view).size());
+  textBytes_ = std::move(bytes);
+  if (scan == nullptr) {
+    index();
+    return;
+  }
+  // A CR that the last piece ended with stands alone.
+  loneCr_ = scan->loneCr || scan->crFrom < view.size();
+  index(&scan->brackets);
+}
 
 DecodeTable DecodeTable::fromBytes(std::string_view bytes) {
   return DecodeTable(TableText::decoded(std::string(bytes)));
@@ -53,23 +102,39 @@ DecodeTable DecodeTable::fromOwnBytes(std::string bytes) {
   return DecodeTable(TableText::decoded(std::move(bytes)));
 }
 
+DecodeTable DecodeTable::fromOwnBytes(platform::FileBytes bytes) {
+  DecodeTable table;
+  table.take(std::move(bytes), nullptr);
+  return table;
+}
+
 DecodeTable::DecodeTable(TextEncoding::Text text)
-    : text_(std::move(text.utf8)), encoding_(text.encoding) {
+    : textString_(std::move(text.utf8)), encoding_(text.encoding) {
   index();
 }
 
-void DecodeTable::index() {
-  loneCr_ = TableText::hasLoneCr(text_);
+void DecodeTable::index(const std::vector<std::size_t>* brackets) {
+  const std::string_view text = this->text();
+  if (brackets == nullptr) loneCr_ = TableText::hasLoneCr(text);
   // Only header lines matter here, and each starts with "[" after blanks: jump from one "[" to
   // the next and look at its line only when the "[" opens it.
   Range* open = nullptr;  // the section whose body is being read, if it is a first occurrence
-  const char* data = text_.data();
-  const std::size_t size = text_.size();
+  const char* data = text.data();
+  const std::size_t size = text.size();
   std::size_t pos = 0;
+  std::size_t next = 0;  // the next of `brackets` to look at
+  const auto bracketFrom = [&](std::size_t from) -> std::size_t {
+    if (brackets == nullptr) {
+      const void* hit = std::memchr(data + from, '[', size - from);
+      return hit == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+    }
+    while (next < brackets->size() && (*brackets)[next] < from)
+      ++next;
+    return next < brackets->size() ? std::min((*brackets)[next], size) : size;
+  };
   while (pos < size) {
-    const void* hit = std::memchr(data + pos, '[', size - pos);
-    if (hit == nullptr) break;
-    const std::size_t bracket = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+    const std::size_t bracket = bracketFrom(pos);
+    if (bracket >= size) break;
     std::size_t lineStart = bracket;
     while (lineStart > pos && isBlank(data[lineStart - 1]))
       --lineStart;
@@ -112,7 +177,7 @@ std::optional<TableLookup::Found> DecodeTable::findFirst(
   const bool filter = !firsts.empty();
   std::size_t best = keys.size();  // the index of the earliest key found so far
   std::string_view value;
-  forEachLine(text_, range->second.begin, range->second.end, loneCr_, [&](std::string_view line) {
+  forEachLine(text(), range->second.begin, range->second.end, loneCr_, [&](std::string_view line) {
     const std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos) return true;
     if (filter && firsts.find(lower(line[first])) == std::string::npos) return true;
@@ -144,24 +209,27 @@ std::optional<TableLookup::Found> DecodeTable::findQualified(std::string_view se
   if (range == sections_.end()) return std::nullopt;
   std::optional<KeyForm::Key> best;
   std::string_view value;
-  forEachLine(text_, range->second.begin, range->second.end, loneCr_, [&](std::string_view line) {
-    // Lines of other first characters are passed over unparsed, as in findFirst().
-    const std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string_view::npos || lower(line[first]) != lower(key[0])) return true;
-    std::string_view lineKey, lineValue;
-    if (!entryOf(line, lineKey, lineValue)) return true;
-    const KeyForm::Key parsed = KeyForm::parse(lineKey).key;
-    if (!equalIgnoringCase(parsed.base, key) ||
-        !KeyForm::reaches(parsed, qualifiers.vinStart(), year)) {
-      return true;
-    }
-    // The first of keys alike in tier and span wins, the first entry of a key among them.
-    if (!best || KeyForm::preferred(parsed, *best)) {
-      best = parsed;
-      value = lineValue;
-    }
-    return true;
-  });
+  const char firsts[] = {lower(key[0]), AsciiCase::upper(key[0])};
+  forEachLineStartingWith(
+      text(), range->second.begin, range->second.end, loneCr_, std::string_view(firsts, 2),
+      [&](std::string_view line) {
+        // Lines of other first characters are passed over unparsed, as in findFirst().
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string_view::npos || lower(line[first]) != lower(key[0])) return true;
+        std::string_view lineKey, lineValue;
+        if (!entryOf(line, lineKey, lineValue)) return true;
+        const KeyForm::Key parsed = KeyForm::parse(lineKey).key;
+        if (!equalIgnoringCase(parsed.base, key) ||
+            !KeyForm::reaches(parsed, qualifiers.vinStart(), year)) {
+          return true;
+        }
+        // The first of keys alike in tier and span wins, the first entry of a key among them.
+        if (!best || KeyForm::preferred(parsed, *best)) {
+          best = parsed;
+          value = lineValue;
+        }
+        return true;
+      });
   if (!best) return std::nullopt;
   return Found{best->tier(), std::string(usedPart(value, encoding_))};
 }
@@ -169,7 +237,7 @@ std::optional<TableLookup::Found> DecodeTable::findQualified(std::string_view se
 void DecodeTable::forEachEntry(const EntryVisitor& visit) const {
   for (const auto& section : sections_) {
     const std::string_view name = section.first;
-    forEachLine(text_, section.second.begin, section.second.end, loneCr_,
+    forEachLine(text(), section.second.begin, section.second.end, loneCr_,
                 [&](std::string_view line) {
                   std::string_view key, value;
                   if (entryOf(line, key, value)) visit(name, key, usedPart(value, encoding_));
@@ -196,9 +264,9 @@ std::vector<DecodeTable::Piece> DecodeTable::pieces(std::size_t bytes) const {
       // A line ends at every LF, whatever else ends lines in the file.
       std::size_t end = range.end;
       if (bytes != 0 && range.end - begin > bytes) {
-        const void* lf = std::memchr(text_.data() + begin + bytes, '\n', range.end - begin - bytes);
-        if (lf != nullptr)
-          end = static_cast<std::size_t>(static_cast<const char*>(lf) - text_.data()) + 1;
+        const char* data = text().data();
+        const void* lf = std::memchr(data + begin + bytes, '\n', range.end - begin - bytes);
+        if (lf != nullptr) end = static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1;
       }
       pieces.push_back({section->first, begin, end});
       begin = end;
@@ -208,7 +276,7 @@ std::vector<DecodeTable::Piece> DecodeTable::pieces(std::size_t bytes) const {
 }
 
 void DecodeTable::forEachEntryIn(const Piece& piece, const EntryVisitor& visit) const {
-  forEachLine(text_, piece.begin, piece.end, loneCr_, [&](std::string_view line) {
+  forEachLine(text(), piece.begin, piece.end, loneCr_, [&](std::string_view line) {
     std::string_view key, value;
     if (entryOf(line, key, value)) visit(piece.section, key, usedPart(value, encoding_));
     return true;

@@ -10,6 +10,7 @@
 #include "TableLookup.h"
 #include "TableText.h"
 #include "TextEncoding.h"
+#include "platform/Env.h"
 
 namespace gmvin {
 
@@ -52,6 +53,7 @@ class DecodeTable : public TableLookup {
   static DecodeTable fromBytes(std::string_view bytes);
   // The same, taking the bytes for its own text without a copy.
   static DecodeTable fromOwnBytes(std::string bytes);
+  static DecodeTable fromOwnBytes(platform::FileBytes bytes);
 
   // The value of `key` in `section`; empty when either is missing. A key present with an empty
   // value answers an empty text.
@@ -93,7 +95,7 @@ class DecodeTable : public TableLookup {
   std::size_t sectionCount() const;
 
   // The bytes of the table's text in UTF-8: a bound on what an index of it holds.
-  std::size_t textSize() const { return text_.size(); }
+  std::size_t textSize() const { return text().size(); }
 
  private:
   struct Range {
@@ -101,11 +103,32 @@ class DecodeTable : public TableLookup {
     std::size_t end;
   };
 
-  explicit DecodeTable(TextEncoding::Text text);
-  void index();
+  // What the pieces of a file tell as they are read (platform::tryReadFile), each looked at
+  // while it is still in the processor's cache: whether the bytes are UTF-8, where a "[" stands,
+  // whether a CR stands alone. A table read so passes over its bytes once instead of four times.
+  struct PieceScan {
+    TextEncoding::Utf8Check utf8;
+    std::vector<std::size_t> brackets;  // every "[", in the order of the file
+    bool loneCr = false;                // a CR not followed by LF
+    std::size_t bracketsFrom = 0;       // the bytes looked at for "["
+    std::size_t crFrom = 0;             // the bytes looked at for CRs (a CR at the end waits)
+    void add(std::string_view readSoFar);
+  };
 
-  std::string text_;                                 // the whole file in UTF-8
-  TextEncoding::Kind encoding_;                      // the file's own, for the value limit
+  DecodeTable() = default;
+  explicit DecodeTable(TextEncoding::Text text);
+  // Takes the bytes of a file for the table's text, converted where they are not UTF-8; `scan`,
+  // when given, has looked at them all.
+  void take(platform::FileBytes bytes, PieceScan* scan);
+  // Finds the sections; `brackets` (PieceScan) spares the search for their headers.
+  void index(const std::vector<std::size_t>* brackets = nullptr);
+
+  // The whole file in UTF-8: its own bytes where they are UTF-8, else their conversion.
+  std::string_view text() const { return textBytes_.empty() ? textString_ : textBytes_.view(); }
+
+  std::string textString_;         // the text, when held as a string
+  platform::FileBytes textBytes_;  // the text, when it is the file's bytes
+  TextEncoding::Kind encoding_ = TextEncoding::Kind::kUtf8;  // the file's own, for the value limit
   bool loneCr_ = false;                              // whether a CR not before LF ends a line
   std::unordered_map<std::string, Range> sections_;  // lower-cased name -> its body's lines
 };

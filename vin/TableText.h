@@ -1,11 +1,17 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "TextEncoding.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // How the decode table's text is cut into lines, and what a line says: the rules that
 // DecodeTable reads by, kept once so that whatever else reads a table (its checker, the lines of
@@ -65,6 +71,81 @@ void forEachLine(std::string_view text, std::size_t begin, std::size_t end, bool
   }
 }
 
+// Calls `visit(line)` as forEachLine() does, but only for the lines whose first byte is a blank
+// or one of `firsts`: the others, most lines of a section when a lookup wants keys of one first
+// character, are passed over by a search for the LFs that end them, 16 bytes at a time where the
+// processor has SSE2 (every x86-64), instead of being cut out one by one (bench/README.md).
+template <typename Visit>
+void forEachLineStartingWith(std::string_view text, std::size_t begin, std::size_t end, bool loneCr,
+                             std::string_view firsts, Visit visit) {
+  bool wanted[256] = {};
+  wanted[static_cast<unsigned char>(' ')] = wanted[static_cast<unsigned char>('\t')] = true;
+  for (const char c : firsts)
+    wanted[static_cast<unsigned char>(c)] = true;
+  const auto isWanted = [&](std::string_view line) {
+    return !line.empty() && wanted[static_cast<unsigned char>(line.front())];
+  };
+  if (loneCr) {  // a line may also start after a CR
+    forEachLine(text, begin, end, loneCr,
+                [&](std::string_view line) { return !isWanted(line) || visit(line); });
+    return;
+  }
+  // Without lone CRs a line starts at `begin` and after each LF: forEachLine() over one line
+  // there gives it as forEachLine() over them all would.
+  const char* data = text.data();
+  const auto visitLineAt = [&](std::size_t at) {
+    const void* lf = std::memchr(data + at, '\n', end - at);
+    const std::size_t next =
+        lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1 : end;
+    bool more = true;
+    forEachLine(text, at, next, false, [&](std::string_view line) { return more = visit(line); });
+    return std::pair<bool, std::size_t>(more, next);
+  };
+  // `pos` is where to look for the next LF: after a line visited, the LF that ends it.
+  std::size_t pos = begin;
+  if (pos < end && wanted[static_cast<unsigned char>(data[pos])]) {
+    const auto [more, next] = visitLineAt(pos);
+    if (!more) return;
+    pos = next - 1;
+  }
+#if defined(__SSE2__)
+  // 16 bytes at a time: the LFs whose next byte starts a wanted line, found without a branch for
+  // each line (few are wanted).
+  constexpr std::size_t kMaxFirsts = 8;
+  __m128i starts[kMaxFirsts + 2] = {_mm_set1_epi8(' '), _mm_set1_epi8('\t')};
+  std::size_t startCount = 2;
+  for (const char c : firsts.substr(0, kMaxFirsts))
+    starts[startCount++] = _mm_set1_epi8(c);
+  const __m128i lf = _mm_set1_epi8('\n');
+  while (firsts.size() <= kMaxFirsts && pos + 17 <= end) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos + 1));
+    __m128i start = _mm_cmpeq_epi8(next, starts[0]);
+    for (std::size_t i = 1; i < startCount; ++i)
+      start = _mm_or_si128(start, _mm_cmpeq_epi8(next, starts[i]));
+    const auto hits =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(block, lf), start)));
+    if (hits == 0) {
+      pos += 16;
+      continue;
+    }
+    const auto [more, after] =
+        visitLineAt(pos + static_cast<std::size_t>(std::countr_zero(hits)) + 1);
+    if (!more) return;
+    pos = after - 1;
+  }
+#endif
+  while (pos + 1 < end) {
+    if (data[pos] == '\n' && wanted[static_cast<unsigned char>(data[pos + 1])]) {
+      const auto [more, next] = visitLineAt(pos + 1);
+      if (!more) return;
+      pos = next - 1;
+    } else {
+      ++pos;
+    }
+  }
+}
+
 // The section name of a header line ("[name]", blanks around the line and the name trimmed,
 // anything after "]" ignored); false when the line is no header (no "[" first, or no "]").
 inline bool sectionName(std::string_view line, std::string_view& name) {
@@ -110,12 +191,18 @@ inline std::string_view usedPart(std::string_view value, TextEncoding::Kind enco
   return value.substr(0, TextEncoding::cutPoint(value, kMaxValueBytes, encoding));
 }
 
+// `text` without the DOS end-of-file marks (Ctrl+Z) at its end.
+constexpr std::string_view withoutEndMarks(std::string_view text) {
+  while (!text.empty() && text.back() == '\x1a')
+    text.remove_suffix(1);
+  return text;
+}
+
 // A table file's text as the reader takes it: in UTF-8, with a DOS end-of-file mark (Ctrl+Z) at
 // its end dropped.
 inline TextEncoding::Text decoded(std::string bytes) {
   TextEncoding::Text text = TextEncoding::decode(std::move(bytes));
-  while (!text.utf8.empty() && text.utf8.back() == '\x1a')
-    text.utf8.pop_back();
+  text.utf8.resize(withoutEndMarks(text.utf8).size());
   return text;
 }
 

@@ -58,6 +58,29 @@ int sequenceAt(const unsigned char* p, std::size_t n) {
   return length;
 }
 
+// How far `bytes` holds whole well-formed UTF-8 characters from its start, and whether what
+// follows them is ill-formed (else it is nothing, or a sequence that the end of `bytes` cuts).
+struct Utf8Scan {
+  std::size_t whole;
+  bool invalid;
+};
+
+Utf8Scan scanUtf8(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  while (i < n) {
+    i += asciiPrefix(bytes.substr(i));
+    if (i >= n) break;
+    const int length = sequenceAt(p + i, n - i);
+    // Ill-formed, unless the bytes end before the sequence could be told ill-formed: the
+    // bytes that come after them tell.
+    if (length < 0) return {i, static_cast<std::size_t>(-length) < n - i};
+    i += static_cast<std::size_t>(length);
+  }
+  return {i, false};
+}
+
 std::string fromUtf16(std::string_view bytes, bool bigEndian) {
   const auto unitAt = [&](std::size_t i) -> char32_t {
     const auto first = static_cast<unsigned char>(bytes[2 * i]);
@@ -159,9 +182,27 @@ Mark markAt(std::string_view bytes) {
 }
 
 Kind detect(std::string_view bytes) {
+  Utf8Check check;
+  return detect(bytes, check);
+}
+
+Kind detect(std::string_view bytes, Utf8Check& check) {
   const Mark mark = markAt(bytes);
   if (mark.length > 0) return mark.encoding;
-  return isValidUtf8(bytes) ? Kind::kUtf8 : Kind::kCp932;
+  return check.valid(bytes) ? Kind::kUtf8 : Kind::kCp932;
+}
+
+void Utf8Check::add(std::string_view readSoFar) {
+  if (invalid_ || checked_ >= readSoFar.size()) return;
+  const std::string_view rest = readSoFar.substr(checked_);
+  const Utf8Scan scan = scanUtf8(rest);
+  checked_ += scan.whole;
+  invalid_ = scan.invalid;
+}
+
+bool Utf8Check::valid(std::string_view bytes) {
+  add(bytes);
+  return !invalid_ && checked_ == bytes.size();  // else a character cut at the end
 }
 
 Text decode(std::string bytes) {
@@ -226,30 +267,29 @@ std::size_t wholeCharacters(std::string_view bytes, Kind encoding) {
 }
 
 std::size_t asciiPrefix(std::string_view bytes) {
-  // ASCII runs are by far the most common: eight bytes at a time (bench/README.md).
+  // ASCII runs are by far the most common: 32 bytes at a time, as four words, then eight
+  // (bench/README.md).
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  const char* data = bytes.data();
   std::size_t i = 0;
+  for (; i + 32 <= bytes.size(); i += 32) {
+    std::uint64_t words[4];
+    std::memcpy(words, data + i, 32);
+    if ((words[0] | words[1] | words[2] | words[3]) & kHighBits) break;
+  }
   for (; i + 8 <= bytes.size(); i += 8) {
     std::uint64_t word;
-    std::memcpy(&word, bytes.data() + i, 8);
-    if (word & 0x8080808080808080ULL) break;
+    std::memcpy(&word, data + i, 8);
+    if (word & kHighBits) break;
   }
-  while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80)
+  while (i < bytes.size() && static_cast<unsigned char>(data[i]) < 0x80)
     ++i;
   return i;
 }
 
 bool isValidUtf8(std::string_view bytes) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  std::size_t n = bytes.size();
-  std::size_t i = 0;
-  while (i < n) {
-    i += asciiPrefix(bytes.substr(i));
-    if (i >= n) break;
-    const int length = sequenceAt(p + i, n - i);
-    if (length < 0) return false;
-    i += static_cast<std::size_t>(length);
-  }
-  return true;
+  const Utf8Scan scan = scanUtf8(bytes);
+  return !scan.invalid && scan.whole == bytes.size();
 }
 
 std::string repairUtf8(std::string_view bytes) {

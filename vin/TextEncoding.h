@@ -30,6 +30,25 @@ Mark markAt(std::string_view bytes);
 // The encoding that decode() chooses for `bytes`.
 Kind detect(std::string_view bytes);
 
+// Whether bytes that arrive a piece at a time are well-formed UTF-8, as isValidUtf8() tells for
+// all of them: each piece is looked at once, when it comes (while it is still in the processor's
+// cache), a character cut at a piece's end when the next one comes.
+class Utf8Check {
+ public:
+  // Looks at the bytes of `readSoFar` past those looked at before; the earlier bytes must be the
+  // ones given before.
+  void add(std::string_view readSoFar);
+  // isValidUtf8(bytes), `bytes` being every byte there is (the last given to add() or more).
+  bool valid(std::string_view bytes);
+
+ private:
+  std::size_t checked_ = 0;  // the bytes known to be whole well-formed characters
+  bool invalid_ = false;
+};
+
+// The encoding that decode() chooses for `bytes`, whose UTF-8 `check` has looked at.
+Kind detect(std::string_view bytes, Utf8Check& check);
+
 // A file's text in UTF-8, and the encoding it was read in.
 struct Text {
   std::string utf8;

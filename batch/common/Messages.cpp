@@ -45,6 +45,11 @@ bool catalogueOf(std::string_view name, Language& language) {
     N_("not a regular file"),
 };
 
+// What platform::tryReadFile says of a file that another program shortens while it is read.
+[[maybe_unused]] constexpr const char* kReadingReasons[] = {
+    N_("the file became shorter while it was read"),
+};
+
 }  // namespace
 
 void use(Language language) {

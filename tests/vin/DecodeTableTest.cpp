@@ -6,14 +6,20 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "TableText.h"
 #include "TempFolder.h"
+#include "platform/Env.h"
 
 namespace gmvin {
 namespace {
@@ -135,6 +141,46 @@ TEST(DecodeTableTest, ReadsEveryEncodingIntoTheSameTexts) {
   }
 }
 
+// A lookup passes over the lines of other first characters 16 bytes at a time: it gets the lines
+// that forEachLine() gives whose first byte is a blank or a wanted one, in order, for any line
+// ends, any part of a text, and a stop anywhere.
+TEST(TableTextTest, LinesStartingWithAreThoseOfForEachLineThatStartSo) {
+  std::mt19937 random(28);
+  // A lone CR ("\r" last) in one text of four: the others are read by the 16 bytes.
+  const std::string pieces[] = {"\n", "\r\n", " ", "\t", "a", "A", "b", "1", "=", "xyz", "\r"};
+  for (int i = 0; i < 4000; ++i) {
+    std::string text;
+    for (std::size_t n = random() % 120; n > 0; --n)
+      text += pieces[random() % (std::size(pieces) - (i % 4 == 0 ? 0 : 1))];
+    const bool loneCr = TableText::hasLoneCr(text);
+    const std::size_t begin = text.empty() ? 0 : random() % text.size();
+    const std::size_t end =
+        begin + (text.size() == begin ? 0 : random() % (text.size() - begin + 1));
+    const std::string firsts = i % 3 == 0 ? "aA" : i % 3 == 1 ? "1" : "";
+    std::vector<std::string_view> lines;
+    TableText::forEachLine(text, begin, end, loneCr, [&](std::string_view line) {
+      if (!line.empty() &&
+          (line[0] == ' ' || line[0] == '\t' || firsts.find(line[0]) != std::string::npos)) {
+        lines.push_back(line);
+      }
+      return true;
+    });
+    const std::size_t stop = lines.empty() ? 0 : random() % lines.size();  // the last one wanted
+    std::vector<std::string_view> got;
+    TableText::forEachLineStartingWith(text, begin, end, loneCr, firsts,
+                                       [&](std::string_view line) {
+                                         got.push_back(line);
+                                         return got.size() <= stop;
+                                       });
+    lines.resize(std::min(lines.size(), stop + 1));
+    ASSERT_EQ(got.size(), lines.size()) << ::testing::PrintToString(text);
+    for (std::size_t k = 0; k < got.size(); ++k) {
+      EXPECT_EQ(got[k].data(), lines[k].data());  // the same lines of the text, not equal ones
+      EXPECT_EQ(got[k].size(), lines[k].size());
+    }
+  }
+}
+
 TEST(DecodeTableTest, UsesAtMost2047BytesOfAValueAndNeverSplitsACharacter) {
   const struct {
     std::string value;
@@ -166,6 +212,67 @@ std::string utf16le(std::string_view ascii) {
     out += '\0';
   }
   return out;
+}
+
+// Lines "k<n>=v" of exactly `bytes` bytes, LF ended (the last one longer where they do not fit).
+std::string filler(std::size_t bytes) {
+  std::string out;
+  for (std::size_t i = 0; out.size() + 20 < bytes; ++i)
+    out += "k" + std::to_string(i) + "=v\n";
+  out += "pad=" + std::string(bytes - out.size() - 5, 'p') + "\n";
+  return out;
+}
+
+// Every entry of a table, section by section, in the order of the file.
+std::map<std::string, std::vector<std::string>> entriesOf(const DecodeTable& table) {
+  std::map<std::string, std::vector<std::string>> entries;
+  table.forEachEntry([&](std::string_view section, std::string_view key, std::string_view value) {
+    entries[std::string(section)].push_back(std::string(key) + "=" + std::string(value));
+  });
+  return entries;
+}
+
+// A file is read in pieces, and what the pieces tell (UTF-8 or not, where a header starts,
+// whether a CR stands alone) is gathered as they come: a table read from a file has the entries
+// of the same bytes read whole, whatever falls on the ends of the pieces.
+TEST(DecodeTableTest, AFileReadInPiecesHasTheEntriesOfItsBytes) {
+  const std::size_t piece = platform::kPieceBytes;
+  const std::string head = "[s]\n";
+  const std::string bom16 = "\xFF\xFE";
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string k;  // the text of key k in section s
+  } cases[] = {
+      {"a header across two pieces", filler(piece - 1) + "[s]\nk=x\n", "x"},
+      {"a header at a piece's start", filler(piece) + "[s]\nk=x\n", "x"},
+      {"CR LF across two pieces", head + filler(piece - 1 - head.size()) + "\r\nk=x\r\n", "x"},
+      {"a lone CR ending a piece", head + filler(piece - 1 - head.size()) + "\rk=x\n", "x"},
+      {"a lone CR ending the file at a piece's end",
+       head + filler(piece - 5 - head.size()) + "k=x\r", "x"},
+      {"a lone CR ending a small file", "[s]\nk=x\r", "x"},
+      {"a character across two pieces", head + filler(piece - 4 - head.size()) + "k=カナダ\n",
+       "カナダ"},
+      {"CP932 in the second piece", head + filler(piece) + "k=\x83J\n", "カ"},
+      {"a character cut at the end of the file", head + filler(piece) + "k=x\xE3\x82", "x繧"},
+      {"a byte-order mark",
+       std::string(TextEncoding::kUtf8Mark) + head + filler(2 * piece) + "k=x\n", "x"},
+      {"UTF-16", bom16 + utf16le(head + filler(piece) + "k=x\n"), "x"},
+      {"an end-of-file mark", head + filler(piece) + "k=x\x1a", "x"},
+      {"exactly one piece", head + filler(piece - 4 - head.size()) + "k=x\n", "x"},
+      {"exactly two pieces", head + filler(2 * piece - 4 - head.size()) + "k=x\n", "x"},
+      {"empty", "", "不明"},
+  };
+  testing::TempFolder dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(dir.path("t.ini"), std::ios::binary) << c.bytes;
+    const DecodeTable read(dir.path("t.ini"));
+    const DecodeTable whole = DecodeTable::fromBytes(c.bytes);
+    EXPECT_EQ(read.lookup("s", "k"), c.k);
+    EXPECT_EQ(read.textSize(), whole.textSize());
+    EXPECT_EQ(entriesOf(read), entriesOf(whole));
+  }
 }
 
 // The limit counts the value's bytes as the file holds them: a CP932 table keeps 1023 double-byte

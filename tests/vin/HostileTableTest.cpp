@@ -141,6 +141,30 @@ TEST_F(HostileFileTest, AFileThatGrowsWhileItIsRead) {
   writer.join();
 }
 
+// An editor that saves in place empties the file and writes it again; an Enter that reads it
+// meanwhile reads a part of it, or nothing, and shows what that part says.
+TEST_F(HostileFileTest, AFileRewrittenInPlaceWhileItIsRead) {
+  std::string text = "[10]\nV=saved\n[filler]\n";
+  while (text.size() < (std::size_t{1} << 20))
+    text += "key=a value of the filler section\n";
+  std::ofstream(table(), std::ios::binary) << text;
+  std::atomic<bool> stop = false;
+  std::thread editor([&] {
+    for (int i = 0; !stop && i < 2000; ++i) {
+      std::ofstream out(table(), std::ios::binary | std::ios::trunc);
+      out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+  });
+  for (int i = 0; i < 40; ++i) {
+    const auto window = decode();
+    const std::string year = window.texts.at("Label_10C");
+    EXPECT_TRUE(year == "saved" || year == "不明") << year;
+    EXPECT_EQ(window.texts.at("Label_12C"), "139565");
+  }
+  stop = true;
+  editor.join();
+}
+
 TEST_F(HostileFileTest, UnreadableFileReadsAsEmpty) {
 #if defined(_WIN32)
   // A file that another program holds open without sharing is present but cannot be read.

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gmvin {
@@ -41,6 +44,107 @@ std::vector<Cp932Pair> cp932Pairs() {
     pairs.push_back(std::move(p));
   }
   return pairs;
+}
+
+// Well-formed UTF-8 by the definition, a code point at a time: no overlong form, no surrogate,
+// nothing past U+10FFFF, no sequence cut short.
+bool plainIsValidUtf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    std::size_t n;
+    char32_t c, least;
+    if (b < 0x80) {
+      ++i;
+      continue;
+    } else if ((b & 0xE0) == 0xC0) {
+      n = 2, c = b & 0x1F, least = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+      n = 3, c = b & 0x0F, least = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+      n = 4, c = b & 0x07, least = 0x10000;
+    } else {
+      return false;
+    }
+    if (i + n > s.size()) return false;
+    for (std::size_t k = 1; k < n; ++k) {
+      const auto next = static_cast<unsigned char>(s[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      c = c << 6 | (next & 0x3F);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    i += n;
+  }
+  return true;
+}
+
+// The check steps over ASCII many bytes at a time and checks a file as its pieces come: it
+// answers what the definition does for strings with every kind of sequence, well-formed or not,
+// at every offset from a multiple of 32 bytes, and in pieces of any size.
+TEST(TextEncodingTest, TheUtf8CheckAnswersAsTheDefinitionDoes) {
+  const std::string sequences[] = {
+      "\xC2\x80",
+      "\xDF\xBF",
+      "\xE0\xA0\x80",
+      "\xE3\x82\xAB",
+      "\xED\x9F\xBF",
+      "\xEE\x80\x80",
+      "\xEF\xBF\xBF",
+      "\xF0\x90\x80\x80",
+      "\xF0\x9F\x98\x80",
+      "\xF4\x8F\xBF\xBF",  // well-formed, the edges of each range among them
+      "\xC0\x80",
+      "\xC1\xBF",
+      "\xE0\x80\x80",
+      "\xE0\x9F\xBF",
+      "\xF0\x80\x80\x80",
+      "\xF0\x8F\xBF\xBF",  // overlong
+      "\xED\xA0\x80",
+      "\xED\xBF\xBF",  // surrogates
+      "\xF4\x90\x80\x80",
+      "\xF5\x80\x80\x80",
+      "\xFF",  // past U+10FFFF, never a byte
+      "\x80",
+      "\xBF",
+      "\xE3\x82",
+      "\xF0\x9F\x98",
+      "\xC2",  // stray or cut short
+      "\xE3\x82\x41",
+      "\xF0\x9F\x41\x80",  // cut by ASCII
+  };
+  std::mt19937 random(28);
+  const auto ascii = [&](std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i)
+      out += static_cast<char>(random() % 0x80);
+    return out;
+  };
+  std::vector<std::string> strings = {"", "a", std::string(100, 'a')};
+  for (const std::string& sequence : sequences) {
+    for (std::size_t offset = 0; offset <= 40; ++offset) {
+      strings.push_back(ascii(offset) + sequence);
+      strings.push_back(ascii(offset) + sequence + ascii(random() % 40));
+    }
+  }
+  for (int i = 0; i < 20000; ++i) {
+    std::string s;
+    for (std::size_t parts = random() % 6; parts > 0; --parts)
+      s += ascii(random() % 40) + sequences[random() % std::size(sequences)];
+    strings.push_back(s + ascii(random() % 3));
+  }
+  for (const std::string& s : strings) {
+    SCOPED_TRACE(::testing::PrintToString(s));
+    const bool valid = plainIsValidUtf8(s);
+    ASSERT_EQ(TextEncoding::isValidUtf8(s), valid);
+    TextEncoding::Utf8Check check;
+    for (std::size_t size = 0; size < s.size(); size += 1 + random() % 20)
+      check.add(std::string_view(s).substr(0, size));
+    ASSERT_EQ(check.valid(s), valid);
+    std::size_t run = 0;
+    while (run < s.size() && static_cast<unsigned char>(s[run]) < 0x80)
+      ++run;
+    ASSERT_EQ(TextEncoding::asciiPrefix(s), run);
+  }
 }
 
 TEST(TextEncodingTest, ChoosesTheEncodingPerFile) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -52,14 +54,39 @@ inline Presence presence(const std::string& path) {
   return Presence::kMissing;
 }
 
-// Reads the regular file at `path`: at most `maxBytes`, and no more than its size when opened
-// (a file that grows meanwhile is read as it was). Answers an empty text for anything that is
-// not a regular file once opened, or cannot be opened or read. Never blocks on a FIFO or device.
-std::string readFile(const std::string& path, std::size_t maxBytes);
+// The bytes read from a file, in memory of their own that is not zero-filled before the read
+// fills it: a table of megabytes is written once, not twice.
+class FileBytes {
+ public:
+  FileBytes() = default;
+  // Room for `capacity` bytes, none of them read yet.
+  explicit FileBytes(std::size_t capacity)
+      : data_(std::make_unique_for_overwrite<char[]>(capacity)), capacity_(capacity) {}
+
+  // The room, for the reader to fill.
+  char* room() { return data_.get(); }
+  std::size_t capacity() const { return capacity_; }
+  // Makes the first `size` bytes of the room (at most its capacity) the bytes read.
+  void setSize(std::size_t size) { size_ = size < capacity_ ? size : capacity_; }
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  std::string_view view() const { return {data_.get(), size_}; }
+  operator std::string_view() const { return view(); }
+
+ private:
+  std::unique_ptr<char[]> data_;
+  std::size_t capacity_ = 0;
+  std::size_t size_ = 0;
+};
+
+// The problem of a file that ends before the size it had when it was opened: another program
+// shortened it (an editor saving it in place, say) while it was read.
+inline constexpr const char* kShortened = "the file became shorter while it was read";
 
 // What tryReadFile() found at a path.
 struct FileContents {
-  std::string bytes;     // what was read, at most the bytes asked for
+  FileBytes bytes;       // what was read, at most the bytes asked for
   std::string problem;   // why the file could not be read whole, in the words of the system
                          // ("Permission denied", "Is a directory", "not a regular file", ...);
                          // empty when it was
@@ -67,7 +94,20 @@ struct FileContents {
   bool cut = false;      // the file holds more than the bytes asked for
 };
 
-// readFile(), telling why a file could not be read.
-FileContents tryReadFile(const std::string& path, std::size_t maxBytes);
+// The bytes read in one piece by tryReadFile(): small enough to stay in the processor's cache
+// while a caller goes over them.
+inline constexpr std::size_t kPieceBytes = std::size_t{128} << 10;
+
+// Called by tryReadFile() after each piece with every byte read so far, the piece's at the end:
+// the earlier ones stay as they were.
+using PieceVisitor = std::function<void(std::string_view readSoFar)>;
+
+// Reads the regular file at `path`: at most `maxBytes`, and no more than its size when opened (a
+// file that grows meanwhile is read as it was; one that shrinks is read up to where it ends, with
+// the problem kShortened), in pieces of kPieceBytes, calling `piece` after each. Answers an empty
+// text for anything that is not a regular file once opened, or cannot be opened, and tells why.
+// Never blocks on a FIFO or device.
+FileContents tryReadFile(const std::string& path, std::size_t maxBytes,
+                         const PieceVisitor& piece = nullptr);
 
 }  // namespace gmvin::platform

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "TempFolder.h"
 
@@ -21,12 +23,63 @@ TEST(EnvTest, ExecutablePathNamesTheRunningTestProgram) {
 TEST(EnvTest, ReadsAtMostTheLimit) {
   testing::TempFolder dir;
   std::ofstream(dir.path("t.ini"), std::ios::binary) << "[1]\r\n2=x";
-  EXPECT_EQ(readFile(dir.path("t.ini"), 100), "[1]\r\n2=x");
-  EXPECT_EQ(readFile(dir.path("t.ini"), 4), "[1]\r");
-  EXPECT_EQ(readFile(dir.path("t.ini"), 0), "");
-  EXPECT_EQ(readFile(dir.path(), 100), "");  // a folder
-  EXPECT_EQ(readFile(dir.path("absent.ini"), 100), "");
+  EXPECT_EQ(tryReadFile(dir.path("t.ini"), 100).bytes.view(), "[1]\r\n2=x");
+  EXPECT_EQ(tryReadFile(dir.path("t.ini"), 4).bytes.view(), "[1]\r");
+  EXPECT_EQ(tryReadFile(dir.path("t.ini"), 0).bytes.view(), "");
+  EXPECT_EQ(tryReadFile(dir.path(), 100).bytes.view(), "");  // a folder
+  EXPECT_EQ(tryReadFile(dir.path("absent.ini"), 100).bytes.view(), "");
   EXPECT_EQ(presence(dir.path()), Presence::kMissing);
+}
+
+// The bytes come in pieces, each call with every byte so far; a file that another program
+// shortens between two pieces ends there, with a problem that says so; one deleted meanwhile is
+// read whole (the file stays while it is open); an empty file is read without a piece.
+TEST(EnvTest, ReadsInPiecesAndTellsOfAFileShortenedMeanwhile) {
+  testing::TempFolder dir;
+  const std::string path = dir.path("t.ini");
+  std::string text;
+  for (std::size_t i = 0; text.size() < 3 * kPieceBytes + 100; ++i)
+    text += "k" + std::to_string(i) + "=v\n";
+  const struct {
+    const char* what;
+    void (*meanwhile)(const std::string& path);
+    std::size_t size;  // of what is read
+    std::string problem;
+  } cases[] = {
+    {"left alone", [](const std::string&) {}, text.size(), ""},
+    {"shortened",
+     [](const std::string& p) { std::filesystem::resize_file(std::filesystem::u8path(p), 10); },
+     kPieceBytes, kShortened},
+    {"emptied",
+     [](const std::string& p) { std::filesystem::resize_file(std::filesystem::u8path(p), 0); },
+     kPieceBytes, kShortened},
+#if !defined(_WIN32)  // Windows deletes a file only once no program holds it open
+    {"deleted", [](const std::string& p) { std::filesystem::remove(std::filesystem::u8path(p)); },
+     text.size(), ""},
+#endif
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(path, std::ios::binary) << text;
+    std::vector<std::size_t> sizes;
+    const FileContents contents = tryReadFile(path, 1 << 20, [&](std::string_view soFar) {
+      EXPECT_EQ(soFar, std::string_view(text).substr(0, soFar.size()));
+      if (sizes.empty()) c.meanwhile(path);
+      sizes.push_back(soFar.size());
+    });
+    EXPECT_EQ(contents.bytes.view(), std::string_view(text).substr(0, c.size));
+    EXPECT_EQ(contents.problem, c.problem);
+    EXPECT_FALSE(contents.cut);
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes.front(), kPieceBytes);
+    EXPECT_EQ(sizes.back(), c.size);
+  }
+  std::ofstream(path, std::ios::binary).close();
+  int pieces = 0;
+  const FileContents empty = tryReadFile(path, 100, [&](std::string_view) { ++pieces; });
+  EXPECT_TRUE(empty.bytes.empty());
+  EXPECT_EQ(empty.problem, "");
+  EXPECT_EQ(pieces, 0);
 }
 
 #if !defined(_WIN32)
@@ -34,7 +87,7 @@ TEST(EnvTest, ReadsAtMostTheLimit) {
 // /proc have their text made as they are read.
 TEST(EnvTest, ReadsNoMoreThanTheSizeAtOpening) {
   ASSERT_EQ(presence("/proc/self/status"), Presence::kRegular);
-  EXPECT_EQ(readFile("/proc/self/status", 1 << 20), "");
+  EXPECT_EQ(tryReadFile("/proc/self/status", 1 << 20).bytes.view(), "");
 }
 #endif
 

@@ -34,7 +34,7 @@ PathKind kindOf(const std::string& path) {
   return S_ISDIR(info.st_mode) ? PathKind::kFolder : PathKind::kOther;
 }
 
-FileContents tryReadFile(const std::string& path, std::size_t maxBytes) {
+FileContents tryReadFile(const std::string& path, std::size_t maxBytes, const PieceVisitor& piece) {
   FileContents contents;
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
   const int fd =
@@ -53,26 +53,27 @@ FileContents tryReadFile(const std::string& path, std::size_t maxBytes) {
   } else if (!S_ISREG(info.st_mode)) {
     contents.problem = "not a regular file";
   } else {
+    // Read, not mapped: a mapped file that another program shortens (an editor saving it in
+    // place) kills the reader with SIGBUS at its next look at the lost pages.
     const auto size = static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0);
     contents.cut = size > maxBytes;
-    std::string& bytes = contents.bytes;
-    bytes.resize(size < maxBytes ? size : maxBytes);
+    FileBytes& bytes = contents.bytes;
+    bytes = FileBytes(size < maxBytes ? size : maxBytes);
     std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+    while (done < bytes.capacity()) {
+      const std::size_t left = bytes.capacity() - done;
+      const ssize_t got = ::read(fd, bytes.room() + done, left < kPieceBytes ? left : kPieceBytes);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) contents.problem = std::strerror(errno);
-      if (got <= 0) break;  // an error, or the file was truncated meanwhile
+      if (got == 0) contents.problem = kShortened;
+      if (got <= 0) break;
       done += static_cast<std::size_t>(got);
+      bytes.setSize(done);
+      if (piece) piece(bytes.view());
     }
-    bytes.resize(done);
   }
   ::close(fd);
   return contents;
-}
-
-std::string readFile(const std::string& path, std::size_t maxBytes) {
-  return std::move(tryReadFile(path, maxBytes).bytes);
 }
 
 }  // namespace gmvin::platform

@@ -65,7 +65,7 @@ PathKind kindOf(const std::string& path) {
                                                                  : PathKind::kRegular;
 }
 
-FileContents tryReadFile(const std::string& path, std::size_t maxBytes) {
+FileContents tryReadFile(const std::string& path, std::size_t maxBytes, const PieceVisitor& piece) {
   FileContents contents;
   std::error_code error;
   const auto status = path.empty()
@@ -101,29 +101,30 @@ FileContents tryReadFile(const std::string& path, std::size_t maxBytes) {
     contents.problem = lastErrorText();
     return contents;
   }
+  // Read, not mapped: while a view of it is mapped, no other program can shorten the file, so an
+  // editor saving it in place would fail.
   const auto atOpening = static_cast<unsigned long long>(size.QuadPart > 0 ? size.QuadPart : 0);
   contents.cut = atOpening > maxBytes;
-  std::string& bytes = contents.bytes;
-  bytes.resize(atOpening < maxBytes ? static_cast<std::size_t>(atOpening) : maxBytes);
+  FileBytes& bytes = contents.bytes;
+  bytes = FileBytes(atOpening < maxBytes ? static_cast<std::size_t>(atOpening) : maxBytes);
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    const std::size_t left = bytes.size() - done;
-    const DWORD chunk = left < (DWORD{1} << 30) ? static_cast<DWORD>(left) : DWORD{1} << 30;
+  while (done < bytes.capacity()) {
+    const std::size_t left = bytes.capacity() - done;
+    const DWORD chunk = static_cast<DWORD>(left < kPieceBytes ? left : kPieceBytes);
     DWORD got = 0;
-    if (!ReadFile(file.get(), bytes.data() + done, chunk, &got, nullptr)) {
+    if (!ReadFile(file.get(), bytes.room() + done, chunk, &got, nullptr)) {
       contents.problem = lastErrorText();
       break;
     }
-    if (got == 0) break;  // the file was truncated meanwhile
+    if (got == 0) {
+      contents.problem = kShortened;
+      break;
+    }
     done += got;
+    bytes.setSize(done);
+    if (piece) piece(bytes.view());
   }
-  bytes.resize(done);
   return contents;
-}
-
-std::string readFile(const std::string& path, std::size_t maxBytes) {
-  if (presence(path) != Presence::kRegular) return {};
-  return std::move(tryReadFile(path, maxBytes).bytes);
 }
 
 }  // namespace gmvin::platform
