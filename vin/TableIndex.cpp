@@ -257,11 +257,11 @@ TableIndex::TableIndex(const DecodeTable& table, unsigned threads)
   }
   std::size_t total = 0;
   for (std::size_t i = 0; i < bases_.size(); ++i) {
-    std::size_t places = 2;
-    while (places < 2 * counts[i])
-      places *= 2;
-    bases_[i].places = {static_cast<std::uint32_t>(total), static_cast<std::uint32_t>(places - 1),
-                        lengths[i]};
+    std::uint32_t log = 1;
+    while ((std::size_t{1} << log) < 2 * counts[i])
+      ++log;
+    bases_[i].places = {static_cast<std::uint32_t>(total), log, lengths[i]};
+    const std::size_t places = std::size_t{1} << log;
     total += places;
   }
   // At most as many Directories as runs of bases of one section.
@@ -288,7 +288,7 @@ TableIndex::TableIndex(const DecodeTable& table, unsigned threads)
     if (sectionBases[s] == sectionBases[s + 1]) return;
     const Places first = bases_[sectionBases[s]].places;
     const Places last = bases_[sectionBases[s + 1] - 1].places;
-    std::fill(variants_.get() + first.first, variants_.get() + last.first + last.mask + 1,
+    std::fill(variants_.get() + first.first, variants_.get() + last.first + last.mask() + 1,
               Variant{kFree, 0, 0, 0});
     for (std::size_t p = sectionParts[s]; p < sectionParts[s + 1]; ++p) {
       Part& part = parts[p];
@@ -300,9 +300,9 @@ TableIndex::TableIndex(const DecodeTable& table, unsigned threads)
         std::atomic_ref<std::uint64_t>(held_[bit / 64])
             .fetch_or(std::uint64_t{1} << (bit % 64), std::memory_order_relaxed);
         const Places at = b.places;
-        std::size_t i = placeOf(hash, at.mask);
+        std::size_t i = placeOf(hash, at.mask());
         bool again = false;  // a key of the same start and years placed before
-        for (; variants_[at.first + i].start != kFree && !again; i = (i + 1) & at.mask) {
+        for (; variants_[at.first + i].start != kFree && !again; i = (i + 1) & at.mask()) {
           const Variant& v = variants_[at.first + i];
           again = v.start == k.start.word && v.firstYear == k.firstYear && v.lastYear == k.lastYear;
         }
@@ -362,7 +362,7 @@ void TableIndex::forEachOfStart(Places places, const Start& wanted, std::uint64_
   const std::size_t bit = heldBit(hash);
   if ((held_[bit / 64] >> (bit % 64) & 1) == 0) return;
   const Variant* variants = variants_.get() + places.first;
-  for (std::size_t i = placeOf(hash, places.mask);; i = (i + 1) & places.mask) {
+  for (std::size_t i = placeOf(hash, places.mask());; i = (i + 1) & places.mask()) {
     const Variant& v = variants[i];
     if (v.start == wanted.word) {
       if (!visit(v)) return;
@@ -375,7 +375,7 @@ void TableIndex::forEachOfStart(Places places, const Start& wanted, std::uint64_
 std::optional<std::string> TableIndex::find(std::string_view section, std::string_view key) const {
   const KeyForm::Key parsed = KeyForm::parse(key).key;
   const Places places = placesOf(section, parsed.base);
-  if (places.mask == 0 || (places.lengths & lengthBit(parsed.start.size())) == 0) {
+  if (places.log == 0 || (places.lengths & lengthBit(parsed.start.size())) == 0) {
     return std::nullopt;
   }
   const Start start = Start::of(parsed.start);
@@ -422,7 +422,7 @@ std::optional<TableLookup::FoundText> TableIndex::findQualifiedText(std::string_
     return FoundText{found->index, scratch};
   }
   const Places places = placesOf(section, key);
-  if (places.mask == 0) return std::nullopt;
+  if (places.log == 0) return std::nullopt;
   // The keys with years of the longest start that has one win over all others; failing them, the
   // key without years of the longest start.
   const Variant* withYears = nullptr;

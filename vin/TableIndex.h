@@ -82,15 +82,17 @@ class TableIndex : public TableLookup {
   // The start of a free place: a length byte no packed start has (at most kMaxStart, or all ones
   // for a length that the VIN does not reach).
   static constexpr std::uint64_t kFree = std::uint64_t{0xFE} << 56;
-  // Where the variants of one base lie: variants_[first, first + mask + 1); a mask of 0 for a
-  // base that is not there. `lengths` has bit i set where some key of the base has a start of
-  // KeyForm::kStartLengths[i]: a lookup asks for no other start, nor looks at the bit of held_.
+  // Where the variants of one base lie: variants_[first, first + mask() + 1), 2^`log` places; a
+  // `log` of 0 for a base that is not there. `lengths` has bit i set where some key of the base
+  // has a start of KeyForm::kStartLengths[i]: a lookup asks for no other start, nor looks at the
+  // bit of held_.
   struct Places {
     std::uint32_t first = 0;
-    std::uint32_t mask : 26 = 0;  // a base holds at most kMaxEntries keys, in twice the places
+    std::uint32_t log : 6 = 0;
     std::uint32_t lengths : KeyQualifiers::kCount = 0;
+    std::size_t mask() const { return (std::size_t{1} << log) - 1; }
   };
-  static_assert(sizeof(Places) == 8 && KeyQualifiers::kCount <= 6);
+  static_assert(sizeof(Places) == 8 && KeyQualifiers::kCount <= 26);
   // The bit of `lengths` of a start of `length` bytes (0, or kMinStart to kMaxStart).
   static constexpr std::uint32_t lengthBit(std::size_t length) {
     return std::uint32_t{1} << (KeyForm::tierOf(false, length) - KeyForm::kStartLengthCount);
