@@ -27,6 +27,29 @@ std::string lowered(std::string_view s) {
   return out;
 }
 
+// Whether `text` (a line from its first non-blank character) begins with `base`, without regard
+// to letter case, followed by what may follow a key's base: "@", "/", "=" or a blank. Any key
+// whose base is `base` (`base` holding no "@" or "/") begins its line so.
+bool startsWithBase(std::string_view text, std::string_view base) {
+  if (text.size() <= base.size() || !equalIgnoringCase(text.substr(0, base.size()), base)) {
+    return false;
+  }
+  const char next = text[base.size()];
+  return next == '@' || next == '/' || next == '=' || isBlank(next);
+}
+
+// Whether `key`, whose base is its first `baseSize` characters, may reach a VIN that begins with
+// `vinStart`: false only when the key names a start after "/" that does not begin the VIN. A key
+// of the form names as its start all that follows its first "/" (its base and years hold none);
+// a key not of the form reaches no VIN either way.
+bool mayReachStart(std::string_view key, std::size_t baseSize, std::string_view vinStart) {
+  const std::size_t slash = key.find('/', baseSize);
+  if (slash == std::string_view::npos) return true;
+  const std::string_view start = key.substr(slash + 1);
+  return start.size() <= vinStart.size() &&
+         equalIgnoringCase(start, vinStart.substr(0, start.size()));
+}
+
 }  // namespace
 
 std::string DecodeTable::pathFor(std::string_view executablePath) {
@@ -214,10 +237,17 @@ std::optional<TableLookup::Found> DecodeTable::findQualified(std::string_view se
       text(), range->second.begin, range->second.end, loneCr_, std::string_view(firsts, 2),
       [&](std::string_view line) {
         // Lines of other first characters are passed over unparsed, as in findFirst().
+        // So are those whose key cannot be the base asked for, nor reach the VIN's start: of
+        // the lines of its first character, most are of another base or another start.
         const std::size_t first = line.find_first_not_of(" \t");
-        if (first == std::string_view::npos || lower(line[first]) != lower(key[0])) return true;
+        if (first == std::string_view::npos || !startsWithBase(line.substr(first), key)) {
+          return true;
+        }
         std::string_view lineKey, lineValue;
-        if (!entryOf(line, lineKey, lineValue)) return true;
+        if (!entryOf(line, lineKey, lineValue) ||
+            !mayReachStart(lineKey, key.size(), qualifiers.vinStart())) {
+          return true;
+        }
         const KeyForm::Key parsed = KeyForm::parse(lineKey).key;
         if (!equalIgnoringCase(parsed.base, key) ||
             !KeyForm::reaches(parsed, qualifiers.vinStart(), year)) {

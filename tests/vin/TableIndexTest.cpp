@@ -304,6 +304,125 @@ TEST(TableIndexTest, AnswersAsTheTableForRandomTables) {
   EXPECT_GT(found, 500u);
 }
 
+// Compares the table's findQualified() with the index's for every base of `bases`, VIN start of
+// `vinStarts` and model year of `years` in every section of `sections`; answers how many found a
+// value. Keys of one first character but of other bases, other starts and faulty qualifiers are
+// what the table's scan passes over early: the index reads every key in full.
+std::size_t expectSameQualifiedAnswers(const std::string& what, const std::string& bytes,
+                                       const std::vector<std::string>& sections,
+                                       const std::vector<std::string>& bases,
+                                       const std::vector<std::string>& vinStarts,
+                                       const std::vector<std::optional<int>>& years) {
+  const DecodeTable table = DecodeTable::fromBytes(bytes);
+  const TableIndex index(table);
+  std::size_t found = 0;
+  for (const std::string& section : sections) {
+    for (const std::string& base : bases) {
+      for (const std::string& vinStart : vinStarts) {
+        const KeyQualifiers qualifiers(vinStart);
+        for (const std::optional<int>& year : years) {
+          const std::optional<TableLookup::Found> expected =
+              index.findQualified(section, base, qualifiers, year);
+          const std::optional<TableLookup::Found> answer =
+              table.findQualified(section, base, qualifiers, year);
+          found += expected.has_value();
+          const std::string where = what + ": [" + section + "] " + base + " of " + vinStart +
+                                    " in " + (year ? std::to_string(*year) : "no year");
+          EXPECT_EQ(answer.has_value(), expected.has_value()) << where;
+          if (answer && expected) {
+            EXPECT_EQ(answer->index, expected->index) << where;
+            EXPECT_EQ(answer->value, expected->value) << where;
+          }
+        }
+      }
+    }
+  }
+  return found;
+}
+
+const std::vector<std::string> kTruckStarts = {"1GCEC14", "1gcec14", "1GCEK19", "2GCEC19",
+                                               "1G1AB12", "1GC",     "1GCX@09"};
+const std::vector<std::optional<int>> kYears = {2000, 2009, 1988, std::nullopt};
+
+// Keys of many starts, years and faulty qualifiers under one first character, as a truck's
+// sections hold them, each case against the keys it could be mistaken for.
+TEST(TableIndexTest, AnswersQualifiedLookupsAsTheTable) {
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"starts", "[5]\nC/1GCEK=k\nC/1GCEC=c\nC/1GC=gc\nC/2GC=2\nC=plain\n"},
+      {"years and starts",
+       "[5]\nC@2000/1GCEC14=y7\nC@1999-2001/1GCEC=span\nC@2000=y\nC@1988-1998/1GCEC14=old\n"
+       "C/1GCEC14=nov\n"},
+      {"faulty qualifiers",
+       "[5]\nC@209=short year\nC/1G=short start\nC@2009/1GCX@=trailing\nC/1GCEC14X=long start\n"
+       "C@2009-2001=reversed\nC@20O9=letter\nC@0000=zero\nC//1GC=two slashes\nC@2000@2001=two\n"
+       "C/1GCX@09=start with at\n"},
+      {"other bases of the first character",
+       "[5]\nCK/1GCEC=ck\nCK=ck\nC1/1GC=c1\nCX@2000=cx\nC=c\n"},
+      {"mixed case", "[5]\nc/1gcec14=lower\nC@2000/1GcEc=mixed\nc=plain lower\n[7b]\n4@2000=4\n"},
+      {"blanks around keys",
+       "[5]\n  C/1GCEC14 = padded\n\tC@2000\t=tab\nC /1GC=inner blank\nC@2000 /1GC=inner\n"
+       " C = plain\n"},
+      {"CR LF", "[5]\r\nC/1GCEC14=crlf\r\nC@2000=year\r\nC=plain\r\n"},
+      {"lone CR", "[5]\rC/1GCEC14=cr\rC=plain\r"},
+      {"duplicate keys",
+       "[5]\nC/1GCEC=first\nc/1gcec=second\nC@2000=first year\nC@2000=second year\nC=first\n"
+       "C=second\n"},
+      {"no equals and comments", "[5]\nC/1GCEC14\n;C/1GCEC14=comment\nC@2000 x\nC=plain\n"},
+      {"equals in the start", "[5]\nC/1GC=EC14=odd\nC/1G=C=odder\n"},
+  };
+  std::size_t found = 0;
+  for (const auto& c : cases) {
+    found += expectSameQualifiedAnswers(c.what, c.bytes, {"5", "7B", "none"},
+                                        {"C", "c", "CK", "4", "C1"}, kTruckStarts, kYears);
+  }
+  EXPECT_GT(found, 100u);
+}
+
+TEST(TableIndexTest, AnswersQualifiedLookupsAsTheTableForRandomTables) {
+  const std::vector<std::string> bases = {"C", "c", "CK", "C1", "4", "K"};
+  const std::vector<std::string> years = {"",           "",           "@2000", "@2009",
+                                          "@1988-1998", "@1999-2001", "@209",  "@2009-2001",
+                                          "@20O9",      "@2000x",     "@2000-"};
+  const std::vector<std::string> starts = {"",       "",          "/1GC",     "/1gc",     "/1GCE",
+                                           "/1GCEC", "/1GCEC1",   "/1GCEC14", "/1GCEK19", "/2GC",
+                                           "/1G",    "/1GCEC14X", "/1GCX@",   "/",        "/1GC/1"};
+  const std::vector<std::string> blanks = {"", "", " ", "\t", "  "};
+  const std::vector<std::string> ends = {"\n", "\n", "\r\n", "\r"};
+  std::mt19937 random(28);
+  const auto any = [&](const std::vector<std::string>& from) {
+    return from[random() % from.size()];
+  };
+  std::size_t found = 0;
+  for (int n = 0; n < 300; ++n) {
+    const std::string end = any(ends);
+    std::string bytes = "[5]" + end;
+    const int count = 1 + static_cast<int>(random() % 60);
+    for (int i = 0; i < count; ++i) {
+      switch (random() % 20) {
+        case 0:
+          bytes += "[7B]" + end;
+          break;
+        case 1:
+          bytes += ";" + any(bases) + "=comment" + end;
+          break;
+        case 2:
+          bytes += any(bases) + any(starts) + end;  // no "="
+          break;
+        default:
+          bytes += any(blanks) + any(bases) + any(years) + any(starts) + any(blanks) + "=" +
+                   any(blanks) + "v" + std::to_string(i) + any(blanks) + end;
+      }
+      if (random() % 40 == 0) bytes += end == "\r" ? "\n" : "\r";  // mixed line ends
+    }
+    found += expectSameQualifiedAnswers("random table " + std::to_string(n), bytes, {"5", "7b"},
+                                        bases, kTruckStarts, kYears);
+  }
+  EXPECT_GT(found, 1000u);
+}
+
 TEST(TableIndexTest, GrowsToManyKeysAndSections) {
   std::string bytes;
   for (int s = 0; s < 300; ++s) {
