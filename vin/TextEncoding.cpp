@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/Cp932Converter.h"
 
 namespace gmvin::TextEncoding {
@@ -272,11 +276,21 @@ std::size_t asciiPrefix(std::string_view bytes) {
   constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
   const char* data = bytes.data();
   std::size_t i = 0;
+#if defined(__SSE2__)
+  // In two SSE2 registers where there are (every x86-64): as words through memory, the 32 bytes
+  // took a store and four loads.
+  for (; i + 32 <= bytes.size(); i += 32) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 16));
+    if (_mm_movemask_epi8(_mm_or_si128(low, high)) != 0) break;
+  }
+#else
   for (; i + 32 <= bytes.size(); i += 32) {
     std::uint64_t words[4];
     std::memcpy(words, data + i, 32);
     if ((words[0] | words[1] | words[2] | words[3]) & kHighBits) break;
   }
+#endif
   for (; i + 8 <= bytes.size(); i += 8) {
     std::uint64_t word;
     std::memcpy(&word, data + i, 8);
