@@ -95,11 +95,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     key = first == std::string_view::npos ? std::string_view() : key.substr(first);
     key = key.substr(0, key.find_last_not_of(" \t") + 1);
     expectSame(table, index, section, key);
-    // The key's base for a VIN that its own start and years reach, as the decoder asks.
+    // The key's base for a VIN that its own start and years reach, as the decoder asks: with
+    // the start's "?" of position 4 as it stands and as a VIN's character.
     const gmvin::KeyForm::Key own = gmvin::KeyForm::parse(key).key;
-    const gmvin::KeyQualifiers qualifiers(std::string(own.start) + "12ABCDE");
-    both.findQualified(section, own.base, qualifiers,
-                       own.hasYears() ? std::optional<int>(own.lastYear) : std::nullopt);
+    std::string vinStart = std::string(own.start) + "12ABCDE";
+    for (int pass = 0; pass < 2; ++pass) {
+      const gmvin::KeyQualifiers qualifiers(vinStart);
+      both.findQualified(section, own.base, qualifiers,
+                         own.hasYears() ? std::optional<int>(own.lastYear) : std::nullopt);
+      if (!gmvin::KeyForm::shapeOf(own.start).anyFourth) break;
+      vinStart[gmvin::KeyForm::kAnyFourthAt] = 'K';
+    }
   }
 
   gmvin::testing::FakeVinWindow window({}, gmvin::testing::FakeVinWindow::Calls::kIgnore);

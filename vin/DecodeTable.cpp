@@ -39,15 +39,13 @@ bool startsWithBase(std::string_view text, std::string_view base) {
 }
 
 // Whether `key`, whose base is its first `baseSize` characters, may reach a VIN that begins with
-// `vinStart`: false only when the key names a start after "/" that does not begin the VIN. A key
-// of the form names as its start all that follows its first "/" (its base and years hold none);
-// a key not of the form reaches no VIN either way.
+// `vinStart`: false only when the key names a start after "/" that does not begin the VIN (its
+// "?" of position 4 any character). A key of the form names as its start all that follows its
+// first "/" (its base and years hold none); a key not of the form reaches no VIN either way.
 bool mayReachStart(std::string_view key, std::size_t baseSize, std::string_view vinStart) {
   const std::size_t slash = key.find('/', baseSize);
   if (slash == std::string_view::npos) return true;
-  const std::string_view start = key.substr(slash + 1);
-  return start.size() <= vinStart.size() &&
-         equalIgnoringCase(start, vinStart.substr(0, start.size()));
+  return KeyForm::beginsVin(key.substr(slash + 1), vinStart);
 }
 
 }  // namespace

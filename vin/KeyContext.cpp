@@ -78,7 +78,7 @@ std::optional<std::string_view> KeyContext::findText(const TableLookup& table,
   const std::optional<int> preferred = preferredYear(found, later);
   if (!found && !later) return std::nullopt;
   std::string answer(preferred == 1 ? later->value : found->value);
-  if (!preferred && found->index < KeyForm::kStartLengthCount && later->value != found->value)
+  if (!preferred && found->index < KeyForm::kShapeCount && later->value != found->value)
     answer.append(kYearsJoiner).append(later->value);
   scratch = std::move(answer);
   return scratch;

@@ -51,6 +51,11 @@ Parsed parse(std::string_view text) {
     const std::string_view start = text.substr(at, end == std::string_view::npos ? end : end - at);
     if (end != std::string_view::npos) return faulty(text, Fault::kTrailing);
     if (start.size() < kMinStart || start.size() > kMaxStart) return faulty(text, Fault::kStart);
+    for (std::size_t i = 0; i < start.size(); ++i) {
+      if (start[i] == kAnyFourth && !(i == kAnyFourthAt && start.size() >= kMinAnyFourth)) {
+        return faulty(text, Fault::kStart);
+      }
+    }
     key.start = start;
     at = text.size();
   }
@@ -60,8 +65,7 @@ Parsed parse(std::string_view text) {
 
 bool reaches(const Key& key, std::string_view vinStart, std::optional<int> year) {
   if (key.hasYears() && !(year && key.holdsYear(*year))) return false;
-  return key.start.size() <= vinStart.size() &&
-         TableNames::equalIgnoringCase(key.start, vinStart.substr(0, key.start.size()));
+  return beginsVin(key.start, vinStart);
 }
 
 }  // namespace gmvin::KeyForm

@@ -387,9 +387,13 @@ class Checker {
     }
     if (!k.start.empty()) {
       const std::string_view start = k.start;
+      // A "?" of position 4 (KeyForm::kAnyFourth) is any VIN character.
+      const bool anyFourth = KeyForm::shapeOf(start).anyFourth;
       Finding ignored;
       f.text.assign(start);
-      if (badCharacter(start, ignored)) {
+      if (anyFourth ? badCharacter(start.substr(0, KeyForm::kAnyFourthAt), ignored) ||
+                          badCharacter(start.substr(KeyForm::kAnyFourthAt + 1), ignored)
+                    : badCharacter(start, ignored)) {
         f.kind = Kind::kBadPrefix;
         return true;
       }
@@ -402,7 +406,7 @@ class Checker {
       }
       for (int i = 0; i < static_cast<int>(base.size()); ++i) {
         const std::size_t at = static_cast<std::size_t>(section_->position - 1 + i);
-        if (at < start.size() &&
+        if (at < start.size() && !(anyFourth && at == KeyForm::kAnyFourthAt) &&
             TableNames::lower(start[at]) != TableNames::lower(base[static_cast<std::size_t>(i)])) {
           f.kind = Kind::kPrefixDisagrees;
           return true;

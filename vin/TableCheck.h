@@ -16,9 +16,9 @@
 //  - a key no VIN asks for: a letter no VIN has (I, O, Q), another character no VIN has (a
 //    full-width letter, a space), the wrong number of characters for its section, a qualifier
 //    not of the key form (KeyForm: a mistyped year, a span that runs backwards, a VIN start of
-//    the wrong length), a year no VIN has, a VIN start that its key or its
-//    section contradicts (a truck's in a car's section), a year that its key in [10] never
-//    names, a qualifier where the section takes none;
+//    the wrong length or with "?" other than as its 4th character), a year no VIN has, a VIN
+//    start that its key or its section contradicts (a truck's in a car's section), a year that
+//    its key in [10] never names, a qualifier where the section takes none;
 //  - a section the program never reads, a header without "]" or in full-width brackets;
 //  - a line without "=" (with a full-width "＝", a comment begun with "#" or "//");
 //  - a line in another encoding than the file (UTF-8 pasted into a Shift-JIS file, or the other

@@ -247,12 +247,12 @@ TableIndex::TableIndex(const DecodeTable& table, unsigned threads)
   // Then the variants of each base, in as many places as twice their number, rounded up to a
   // power of two; those of one start in the order of the file, as a probe meets them.
   std::vector<std::uint32_t> counts(bases_.size());
-  std::vector<std::uint8_t> lengths(bases_.size());
+  std::vector<std::uint32_t> shapes(bases_.size());
   for (const Part& part : parts) {
     for (const Part::Key& k : part.keys) {
       const std::size_t b = part.baseNumbers[k.base - 1] - 1;
       ++counts[b];
-      lengths[b] |= static_cast<std::uint8_t>(lengthBit(k.start.length()));
+      shapes[b] |= shapeBit(k.start.shape());
     }
   }
   std::size_t total = 0;
@@ -260,7 +260,7 @@ TableIndex::TableIndex(const DecodeTable& table, unsigned threads)
     std::uint32_t log = 1;
     while ((std::size_t{1} << log) < 2 * counts[i])
       ++log;
-    bases_[i].places = {static_cast<std::uint32_t>(total), log, lengths[i]};
+    bases_[i].places = {static_cast<std::uint32_t>(total), log, shapes[i]};
     const std::size_t places = std::size_t{1} << log;
     total += places;
   }
@@ -375,7 +375,7 @@ void TableIndex::forEachOfStart(Places places, const Start& wanted, std::uint64_
 std::optional<std::string> TableIndex::find(std::string_view section, std::string_view key) const {
   const KeyForm::Key parsed = KeyForm::parse(key).key;
   const Places places = placesOf(section, parsed.base);
-  if (places.log == 0 || (places.lengths & lengthBit(parsed.start.size())) == 0) {
+  if (places.log == 0 || (places.shapes & shapeBit(KeyForm::shapeOf(parsed.start))) == 0) {
     return std::nullopt;
   }
   const Start start = Start::of(parsed.start);
@@ -423,13 +423,13 @@ std::optional<TableLookup::FoundText> TableIndex::findQualifiedText(std::string_
   }
   const Places places = placesOf(section, key);
   if (places.log == 0) return std::nullopt;
-  // The keys with years of the longest start that has one win over all others; failing them, the
-  // key without years of the longest start.
+  // The keys with years of the first shape of start (KeyForm::kShapes) that has one win over all
+  // others; failing them, the key without years of the first shape.
   const Variant* withYears = nullptr;
   const Variant* without = nullptr;
   std::size_t withoutAt = 0;
   for (std::size_t i = 0; i < KeyQualifiers::kCount && withYears == nullptr; ++i) {
-    if ((places.lengths >> i & 1) == 0) continue;
+    if ((places.shapes >> i & 1) == 0) continue;
     forEachOfStart(places, qualifiers.packed(i), qualifiers.hash(i), [&](const Variant& v) {
       if (v.firstYear == 0) {
         if (without == nullptr) {

@@ -79,23 +79,23 @@ class TableIndex : public TableLookup {
     std::uint32_t value;  // where the value stands in texts_ (see textAt)
   };
   static_assert(sizeof(Variant) == 16, "four variants to a line of the processor's cache");
-  // The start of a free place: a length byte no packed start has (at most kMaxStart, or all ones
-  // for a length that the VIN does not reach).
+  // The start of a free place: a length byte no packed start has (at most kMaxStart, with or
+  // without Start::kAnyFourthMark, or all ones for a length that the VIN does not reach).
   static constexpr std::uint64_t kFree = std::uint64_t{0xFE} << 56;
   // Where the variants of one base lie: variants_[first, first + mask() + 1), 2^`log` places; a
-  // `log` of 0 for a base that is not there. `lengths` has bit i set where some key of the base
-  // has a start of KeyForm::kStartLengths[i]: a lookup asks for no other start, nor looks at the
-  // bit of held_.
+  // `log` of 0 for a base that is not there. `shapes` has bit i set where some key of the base
+  // has a start of KeyForm::kShapes[i]: a lookup asks for no other start, nor looks at the bit of
+  // held_ (a table without "?" in its starts costs no lookup of those shapes).
   struct Places {
     std::uint32_t first = 0;
     std::uint32_t log : 6 = 0;
-    std::uint32_t lengths : KeyQualifiers::kCount = 0;
+    std::uint32_t shapes : KeyQualifiers::kCount = 0;
     std::size_t mask() const { return (std::size_t{1} << log) - 1; }
   };
   static_assert(sizeof(Places) == 8 && KeyQualifiers::kCount <= 26);
-  // The bit of `lengths` of a start of `length` bytes (0, or kMinStart to kMaxStart).
-  static constexpr std::uint32_t lengthBit(std::size_t length) {
-    return std::uint32_t{1} << (KeyForm::tierOf(false, length) - KeyForm::kStartLengthCount);
+  // The bit of `shapes` of a start of `shape`.
+  static constexpr std::uint32_t shapeBit(KeyForm::Shape shape) {
+    return std::uint32_t{1} << KeyForm::shapeNumber(shape);
   }
   // One base of one section.
   struct Base {

@@ -60,13 +60,19 @@ std::optional<TableLines::Entry> TableLines::answering(std::string_view section,
                                                        std::string_view vinStart,
                                                        std::optional<int> year) const {
   if (key.empty() || KeyForm::qualifierAt(key) != std::string_view::npos) return find(section, key);
-  // Of the keys that reach the VIN, KeyForm's choice: each start the VIN begins with, then the
-  // years among the keys of that start.
+  // Of the keys that reach the VIN, KeyForm's choice: each start the VIN begins with, in each
+  // shape, then the years among the keys of that start.
   const Read* best = nullptr;
   KeyForm::Key bestKey;
-  for (std::size_t length : KeyForm::kStartLengths) {
-    if (length > vinStart.size()) continue;
-    const std::string_view start = vinStart.substr(0, length);
+  std::string shaped[KeyForm::kShapeCount];  // the starts, which bestKey may name
+  for (std::size_t i = 0; i < KeyForm::kShapeCount; ++i) {
+    const KeyForm::Shape shape = KeyForm::kShapes[i];
+    if (shape.length > vinStart.size()) continue;
+    std::string& start = shaped[i];
+    start.assign(vinStart.substr(0, shape.length));
+    if (shape.anyFourth) start[KeyForm::kAnyFourthAt] = KeyForm::kAnyFourth;
+    // A VIN's own "?" is no key's start of this shape.
+    if (KeyForm::shapeOf(start) != shape) continue;
     const auto group = groups_.find(groupOf(section, key, start));
     if (group == groups_.end()) continue;
     for (const Read& read : group->second) {

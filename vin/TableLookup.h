@@ -62,7 +62,7 @@ class TableLookup {
     (void)year;
     std::optional<std::string> value = find(section, key);
     if (!value) return std::nullopt;
-    return Found{KeyForm::tierOf(false, 0), std::move(*value)};
+    return Found{KeyForm::tierOf(false, KeyForm::Shape{0, false}), std::move(*value)};
   }
 
   // findQualified(), with the value as a view: into the table's own texts where it keeps them

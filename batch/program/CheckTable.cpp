@@ -107,8 +107,8 @@ std::string messageOf(const TableCheck::Finding& f) {
             {k});
       }
       return text(
-          "key \"%s\": \"%s\" is no start of a VIN (3 to 7 letters and digits, no I, O or Q): it "
-          "is never used",
+          "key \"%s\": \"%s\" is no start of a VIN (3 to 7 letters and digits, no I, O or Q; "
+          "\"?\" only as the 4th of 5 to 7): it is never used",
           {k, t});
     case Kind::kWrongSystem:
       return text(

@@ -218,6 +218,51 @@ TEST(DecodeTrailTest, TheYearThatTheModelYearTellsIsNotedForTheModelYearAlone) {
   }
 }
 
+// A key with "?" for position 4 is named as the file writes it, on its own line, where it is the
+// one KeyForm prefers.
+TEST(DecodeTrailTest, NamesTheKeyOfAnyPosition4ThatAnswered) {
+  const std::string bytes =
+      "[8B_2]\n"                           // 1
+      "A@1981-1986/1GB?6=5.7 L\n"          // 2
+      "A@1981-1986/1GBM6=5.7 L (M)\n"      // 3
+      "A=plain\n"                          // 4
+      "[8B_3]\n"                           // 5
+      "A@1981-1986/1GBK=V8 (1GBK)\n"       // 6
+      "a@1981-1986/1gb?6d1=V8 (any 4)\n"   // 7
+      "A@1981-1986/1GBK6D=V8 (1GBK6D)\n";  // 8
+  struct Case {
+    const char* vin;
+    const char* field;
+    std::vector<std::size_t> lines;
+  };
+  const Case cases[] = {
+      {"1GBK6D1A0FV100000", "Label_8_2C", {2}},
+      {"1GBM6D1A0FV100000", "Label_8_2C", {3}},
+      {"1GBK7D1A0FV100000", "Label_8_2C", {4}},
+      {"1GBK6D1A0FV100000", "Label_8_3C", {7}},  // seven with "?" over six
+      {"1GBK6C1A0FV100000", "Label_8_3C", {6}},
+      {"1GBE6D1A0FV100000", "Label_8_3C", {7}},
+  };
+  const TableLines lines(bytes);
+  const DecodeTable table = DecodeTable::fromBytes(bytes);
+  const TableIndex index(table);
+  for (const TableLookup* lookup :
+       {static_cast<const TableLookup*>(&table), static_cast<const TableLookup*>(&index)}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.vin) + " " + c.field);
+      testing::FakeVinWindow window("", testing::FakeVinWindow::Calls::kIgnore);
+      const Trail trail = decode(c.vin, *lookup, lines, window);
+      std::vector<std::size_t> named;
+      for (const DecodeTrail::Answer& a : trail.at(c.field))
+        named.push_back(a.line);
+      EXPECT_EQ(named, c.lines);
+    }
+  }
+  EXPECT_EQ(lines.answering("8B_3", "A", "1gbe6d1", 1985)->key, "a@1981-1986/1gb?6d1");
+  EXPECT_EQ(lines.answering("8B_3", "A", "1GB?6D1", 1985)->key, "a@1981-1986/1gb?6d1");
+  EXPECT_EQ(lines.answering("8B_2", "A", "1GB?6D1", 1987)->key, "A");
+}
+
 TEST(DecodeTrailTest, TheLinesOfATableAreTheEntriesItsReaderReads) {
   // The shipped table, and one whose lines end in lone CRs with a second section of a name.
   const std::string shipped = bytesOf(kShipped);

@@ -45,6 +45,19 @@ TEST(KeyFormTest, ReadsEveryFormAndNamesWhatIsWrong) {
       {"C/1GC@2000", "C/1GC@2000", 0, 0, "", Fault::kTrailing},
       {"C@2000@2001", "C@2000@2001", 0, 0, "", Fault::kTrailing},
       {"C/1GC/1GCE", "C/1GC/1GCE", 0, 0, "", Fault::kTrailing},
+      // "?" stands for position 4 in a start of 5 to 7 characters, and nowhere else.
+      {"V@1981-1986/1GB?4", "V", 1981, 1986, "1GB?4", Fault::kNone},
+      {"V/1gb?4a", "V", 0, 0, "1gb?4a", Fault::kNone},
+      {"V/1GB?4A1", "V", 0, 0, "1GB?4A1", Fault::kNone},
+      {"V/1GB?", "V/1GB?", 0, 0, "", Fault::kStart},  // 4 characters: "?" would be all of it
+      {"V/1G?", "V/1G?", 0, 0, "", Fault::kStart},
+      {"V/?GBA4", "V/?GBA4", 0, 0, "", Fault::kStart},
+      {"V/1G?A4", "V/1G?A4", 0, 0, "", Fault::kStart},
+      {"V/1GBA?", "V/1GBA?", 0, 0, "", Fault::kStart},
+      {"V/1GB??", "V/1GB??", 0, 0, "", Fault::kStart},
+      {"V/1GB?4?", "V/1GB?4?", 0, 0, "", Fault::kStart},
+      {"V/1GB?4A1?", "V/1GB?4A1?", 0, 0, "", Fault::kStart},
+      {"V@1981?/1GB?4", "V@1981?/1GB?4", 0, 0, "", Fault::kTrailing},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -78,12 +91,51 @@ TEST(KeyFormTest, AKeyReachesTheVinsOfItsStartAndYearsOnly) {
       {"C@1999-2006/1GCEC1", 2000, true},
       {"C@1999-2006/1GCEC2", 2000, false},
       {"C@200", 2000, false},  // a plain key of its text: its start is none, its base no VIN's
+      // "?" is any character of position 4, in any letter case around it.
+      {"C/1GC?C14", 2000, true},
+      {"C/1gc?c1", 2000, true},
+      {"C/1GC?C", 2000, true},
+      {"C/1GC?K14", 2000, false},
+      {"C/1GD?C", 2000, false},
+      {"C/1GC?C15", 2000, false},
+      {"C@2000/1GC?C", 2000, true},
+      {"C@2001-2006/1GC?C", 2000, false},
+      {"C/1GC?", 2000, false},  // not of the form
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
     const KeyForm::Key key = KeyForm::parse(c.key).key;
     EXPECT_EQ(KeyForm::reaches(key, vin, c.year) && key.base == "C", c.reaches);
   }
+}
+
+// The one order of the keys that reach a VIN, each preferred to every later one: with years
+// before without, then by the shape of the start, "?" just after the same length without it.
+TEST(KeyFormTest, RanksTheShapesOfStartsInOneOrder) {
+  const char* const ranked[] = {
+      "C@2000/1GCEC14", "C@2000/1GC?C14", "C@2000/1GCEC1",
+      "C@2000/1GC?C1",  "C@2000/1GCEC",   "C@2000/1GC?C",
+      "C@2000/1GCE",    "C@2000/1GC",     "C@2000",
+      "C/1GCEC14",      "C/1GC?C14",      "C/1GCEC1",
+      "C/1GC?C1",       "C/1GCEC",        "C/1GC?C",
+      "C/1GCE",         "C/1GC",          "C",
+  };
+  static_assert(std::size(ranked) == KeyForm::kTiers);
+  const std::string_view vin = "1GCEC14V2YZ250338";
+  for (std::size_t i = 0; i < std::size(ranked); ++i) {
+    SCOPED_TRACE(ranked[i]);
+    const KeyForm::Key key = KeyForm::parse(ranked[i]).key;
+    ASSERT_TRUE(KeyForm::reaches(key, vin, 2000));
+    EXPECT_EQ(key.tier(), i);
+    for (std::size_t j = i + 1; j < std::size(ranked); ++j) {
+      const KeyForm::Key later = KeyForm::parse(ranked[j]).key;
+      EXPECT_TRUE(KeyForm::preferred(key, later)) << ranked[j];
+      EXPECT_FALSE(KeyForm::preferred(later, key)) << ranked[j];
+    }
+  }
+  // Within a tier, the shorter span of years.
+  EXPECT_TRUE(KeyForm::preferred(KeyForm::parse("C@2000/1GC?C").key,
+                                 KeyForm::parse("C@1999-2000/1GC?C").key));
 }
 
 // The word-wide folding of case must be the one rule, byte by byte, whatever the bytes beside.
@@ -104,22 +156,32 @@ TEST(KeyFormTest, WordsFoldCaseAsEachOfTheirBytesDoes) {
   }
 }
 
-// A VIN's starts pack as the same starts written as keys do, in any case.
+// A VIN's starts pack as the same starts written as keys do, in any case, "?" for position 4 in
+// the shapes that have it.
 TEST(KeyFormTest, AVinsStartsPackAsKeysStarts) {
-  for (const char* vin : {"1GCEC14W6TZ228585", "1gcec14", "2G1", "W0L", "1G", ""}) {
+  for (const char* vin : {"1GCEC14W6TZ228585", "1gcec14", "1GCEC", "2G1", "W0L", "1G", ""}) {
     const KeyQualifiers qualifiers(vin);
     for (std::size_t i = 0; i < KeyQualifiers::kCount; ++i) {
       SCOPED_TRACE(std::string(vin) + " " + std::to_string(i));
-      const std::size_t length = KeyForm::kStartLengths[i];
-      if (length > std::string_view(vin).size()) {
+      const KeyForm::Shape shape = KeyForm::kShapes[i];
+      if (shape.length > std::string_view(vin).size()) {
         EXPECT_EQ(qualifiers.packed(i).word, ~std::uint64_t{0});
         continue;
       }
-      std::string upper(std::string_view(vin).substr(0, length));
+      std::string upper(std::string_view(vin).substr(0, shape.length));
       for (char& c : upper)
         c = AsciiCase::upper(c);
+      if (shape.anyFourth) upper[3] = '?';
       EXPECT_EQ(qualifiers.packed(i), KeyQualifiers::Packed::of(upper));
+      EXPECT_EQ(qualifiers.packed(i).shape(), shape);
       EXPECT_EQ(qualifiers.hash(i), KeyQualifiers::Packed::of(upper).hash());
+    }
+  }
+  // A VIN's own "?" in position 4 makes its starts of 5 to 7 no key's start with "?".
+  const KeyQualifiers odd("1GB?4A1");
+  for (std::size_t i = 0; i < KeyQualifiers::kCount; ++i) {
+    for (std::size_t j = 0; j < KeyQualifiers::kCount; ++j) {
+      if (i != j) EXPECT_NE(odd.packed(i), odd.packed(j)) << i << " " << j;
     }
   }
 }

@@ -136,6 +136,42 @@ TEST(PositionDecoderTest, KeysAnswerTheYearsTheyAreWrittenForOnly) {
   }
 }
 
+// GM's medium-duty trucks of 1981-86 tell their engine by position 5 whatever position 4 (the
+// GVWR) is: one key with "?" for position 4 answers them all, after the keys of its own length
+// without "?" and before every shorter one.
+const char kAnyFourthTable[] =
+    "[8B_2]\nA@1981-1986/1GB?6=5.7 L\nA@1981-1986/1GBM6=5.7 L (M)\nA=plain\n"
+    "[8B_3]\nA@1981-1986/1GBJ=V8 (1GBJ)\na@1981-1986/1gb?6=V8\nA/1GB?6D1=no years\n"
+    "A@1981-1986/1GB?6D1=V8 (1GB?6D1)\nA@1984/1GB?6=V8 (1984)\n";
+
+const Case kAnyFourthCases[] = {
+    {"1GBJ6C1A0EV100000", "Label_8_2C", "5.7 L"},
+    {"1GBE6C1A0EV100000", "Label_8_2C", "5.7 L"},      // another position 4
+    {"1GBM6C1A0EV100000", "Label_8_2C", "5.7 L (M)"},  // its own five characters first
+    {"1GBJ7C1A0EV100000", "Label_8_2C", "plain"},      // another position 5
+    {"1GCJ6C1A0EV100000", "Label_8_2C", "plain"},      // another maker
+    {"1GBJ6C1A0HV100000", "Label_8_2C", "plain"},      // 1987
+    {"1GBJ6C1A0FV100000", "Label_8_3C", "V8"},         // five with "?" over four
+    {"1GBJ7C1A0FV100000", "Label_8_3C", "V8 (1GBJ)"},
+    {"1GBJ6C1A0EV100000", "Label_8_3C", "V8 (1984)"},     // the shorter span within one shape
+    {"1GBK6D1A0FV100000", "Label_8_3C", "V8 (1GB?6D1)"},  // seven with "?" over five
+    {"1GBK6D1A0HV100000", "Label_8_3C", "no years"},
+};
+
+TEST(PositionDecoderTest, AnAnyFourthKeyAnswersEveryPosition4) {
+  const DecodeTable table = DecodeTable::fromBytes(kAnyFourthTable);
+  const TableIndex index(table);
+  for (const TableLookup* lookup :
+       {static_cast<const TableLookup*>(&table), static_cast<const TableLookup*>(&index)}) {
+    for (const Case& c : kAnyFourthCases) {
+      SCOPED_TRACE(std::string(c.vin) + " " + c.field);
+      testing::FakeVinWindow window;
+      PositionDecoder::fill(*Vin::from(c.vin), *lookup, window);
+      EXPECT_EQ(window.texts[c.field], c.expected);
+    }
+  }
+}
+
 // A maker whose position 7 does not tell the model year ([BOTH_YEARS]), where [10] tells it for
 // some VIN starts: there every field answers that year's keys alone, as the model year shows it.
 const char kToldYearTable[] =

@@ -231,6 +231,19 @@ TEST(TableCheckTest, KeysAreJudgedByTheSectionTheyStandIn) {
       {"VIN_SYSTEM", "2", Kind::kNoKey},
       {"VIN_SYSTEM", "12", Kind::kSystemKey},
       {"VIN_SYSTEM", "2/1GC", Kind::kNoQualifier},
+      // "?" is any position 4 of a start of 5 to 7, and a fault anywhere else.
+      {"8B_2", "A@1981-1986/1GB?6", Kind::kNoKey},
+      {"8B_2", "A/1gb?6d1", Kind::kNoKey},
+      {"8B_2", "A/1GB?", Kind::kBadPrefix},
+      {"8B_2", "A/1G?J6", Kind::kBadPrefix},
+      {"8B_2", "A/1GBJ?", Kind::kBadPrefix},
+      {"8B_2", "A/1GB?6?", Kind::kBadPrefix},
+      {"8B_2", "A/1GB?I", Kind::kBadPrefix},     // the other characters still VIN's
+      {"8B_2", "A/1G1?6", Kind::kWrongSystem},   // a car's start in a truck's section
+      {"4_1", "E/1GC?K", Kind::kNoKey},          // "?" where the key stands agrees with it
+      {"5", "K/1GC?C", Kind::kPrefixDisagrees},  // position 5 still does not
+      {"45", "FP/1G1?C", Kind::kPrefixDisagrees},
+      {"45", "FP/1G1?P3", Kind::kNoKey},
       {"BOTH_YEARS", "4KBC1", Kind::kNoKey},
       {"BOTH_YEARS", "4KBC1A", Kind::kBadPrefix},
       {"BOTH_YEARS", "4KB@1995", Kind::kNoQualifier},

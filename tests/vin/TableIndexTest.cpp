@@ -158,9 +158,12 @@ std::size_t expectSameAnswersAs(const std::string& what, const std::string& byte
     const Query& q = queries[at];
     const KeyForm::Key own = KeyForm::parse(q.key).key;
     const std::string start = std::string(own.start) + "12ABCDE";
+    std::string concrete = start;  // a VIN's character for a "?" of position 4
+    if (KeyForm::shapeOf(own.start).anyFourth) concrete[KeyForm::kAnyFourthAt] = 'K';
     const std::optional<int> years[] = {own.hasYears() ? own.firstYear : 2009,
                                         own.hasYears() ? own.lastYear : 1997, std::nullopt};
-    for (const std::string& vinStart : {start, flippedCase(start), std::string("1G1AB12")}) {
+    for (const std::string& vinStart :
+         {start, flippedCase(start), concrete, std::string("1G1AB12")}) {
       const KeyQualifiers qualifiers(vinStart);
       for (const std::optional<int>& year : years) {
         for (const std::string& key : {std::string(own.base), q.key}) {
@@ -257,39 +260,24 @@ TEST(TableIndexTest, AnswersAsTheTableForHostileTables) {
 // Random tables from pieces that the reader's rules treat each in their own way.
 TEST(TableIndexTest, AnswersAsTheTableForRandomTables) {
   const std::vector<std::string> pieces = {
-      "[10]",
-      "[10",
-      "[ 10 ]",
-      "[Ab]",
-      "[aB]",
-      "[]",
-      " [x] y",
-      "V",
-      "v",
-      "K@V",
-      "FP",
-      " ",
-      "\t",
-      "=",
-      "==",
-      ";",
-      "\"",
-      "'",
-      "\r",
-      "\n",
-      "\r\n",
-      "\x1a",
-      std::string(1, '\0'),
-      "\x82\xA0",
-      "\xE5\xAD\x97",
-      "\xFF",
-      "x",
-      "1",
-      "@",
-      "[",
-      "]",
-      "value",
-      std::string(40, 'w'),
+      "[10]",     "[10",
+      "[ 10 ]",   "[Ab]",
+      "[aB]",     "[]",
+      " [x] y",   "V",
+      "v",        "K@V",
+      "FP",       "V@1985/1GB?4",
+      "/1gb?",    "?",
+      " ",        "\t",
+      "=",        "==",
+      ";",        "\"",
+      "'",        "\r",
+      "\n",       "\r\n",
+      "\x1a",     std::string(1, '\0'),
+      "\x82\xA0", "\xE5\xAD\x97",
+      "\xFF",     "x",
+      "1",        "@",
+      "[",        "]",
+      "value",    std::string(40, 'w'),
   };
   std::mt19937 random(11);
   std::size_t found = 0;
@@ -340,8 +328,10 @@ std::size_t expectSameQualifiedAnswers(const std::string& what, const std::strin
   return found;
 }
 
+// Starts that differ from one another in position 4 alone ("?"'s own among them), and others.
 const std::vector<std::string> kTruckStarts = {"1GCEC14", "1gcec14", "1GCEK19", "2GCEC19",
-                                               "1G1AB12", "1GC",     "1GCX@09"};
+                                               "1G1AB12", "1GC",     "1GCX@09", "1GCKC14",
+                                               "1GC?C14", "1GCZC"};
 const std::vector<std::optional<int>> kYears = {2000, 2009, 1988, std::nullopt};
 
 // Keys of many starts, years and faulty qualifiers under one first character, as a truck's
@@ -372,6 +362,13 @@ TEST(TableIndexTest, AnswersQualifiedLookupsAsTheTable) {
        "C=second\n"},
       {"no equals and comments", "[5]\nC/1GCEC14\n;C/1GCEC14=comment\nC@2000 x\nC=plain\n"},
       {"equals in the start", "[5]\nC/1GC=EC14=odd\nC/1G=C=odder\n"},
+      {"any position 4",
+       "[5]\nC/1GC?C=any5\nC/1GCEC=exact5\nC/1GC?C14=any7\nC@2000/1GC?C1=any6 of 2000\n"
+       "C@1999-2001/1GC?C1=any6 span\nC/1GCE=four\nc/1gc?k19=any7 lower\n"},
+      {"any position 4 alone", "[5]\nC@1988-1998/1GC?C14=old\nC/1GC?C=any5\nC=plain\n"},
+      {"misplaced any",
+       "[5]\nC/1GC?=four\nC/1G?EC=third\nC/1GCE?=fifth\nC/1GC??=two\n"
+       "C/?GCEC=first\nC@2000/1GC?C14?=eight\nC=plain\n"},
   };
   std::size_t found = 0;
   for (const auto& c : cases) {
@@ -386,9 +383,11 @@ TEST(TableIndexTest, AnswersQualifiedLookupsAsTheTableForRandomTables) {
   const std::vector<std::string> years = {"",           "",           "@2000", "@2009",
                                           "@1988-1998", "@1999-2001", "@209",  "@2009-2001",
                                           "@20O9",      "@2000x",     "@2000-"};
-  const std::vector<std::string> starts = {"",       "",          "/1GC",     "/1gc",     "/1GCE",
-                                           "/1GCEC", "/1GCEC1",   "/1GCEC14", "/1GCEK19", "/2GC",
-                                           "/1G",    "/1GCEC14X", "/1GCX@",   "/",        "/1GC/1"};
+  const std::vector<std::string> starts = {
+      "",         "",         "/1GC",     "/1gc",     "/1GCE",     "/1GCEC", "/1GCEC1",
+      "/1GCEC14", "/1GCEK19", "/2GC",     "/1G",      "/1GCEC14X", "/1GCX@", "/",
+      "/1GC/1",   "/1GC?C",   "/1gc?c1",  "/1GC?C14", "/1GC?K19",  "/1GC?",  "/1G?EC",
+      "/1GCE?",   "/?GCEC",   "/1GC?C1?", "/1GC??C14"};
   const std::vector<std::string> blanks = {"", "", " ", "\t", "  "};
   const std::vector<std::string> ends = {"\n", "\n", "\r\n", "\r"};
   std::mt19937 random(28);
