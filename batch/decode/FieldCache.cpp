@@ -1,6 +1,7 @@
 #include "decode/FieldCache.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "HashMix.h"
@@ -26,10 +27,12 @@ std::size_t slotsFor(std::size_t budgetBytes) {
 FieldCache::FieldCache(std::size_t budgetBytes)
     : budget_(budgetBytes),
       mask_(slotsFor(budgetBytes) - 1),
-      slots_(new Slot[mask_ + 1]),
-      seen_(new std::atomic<std::uint32_t>[mask_ + 1]) {
-  for (std::size_t i = 0; i <= mask_; ++i)
-    seen_[i].store(0, std::memory_order_relaxed);
+      memory_((mask_ + 1) * (sizeof(Slot) + sizeof(std::atomic<std::uint32_t>))),
+      slots_(reinterpret_cast<Slot*>(memory_.data())),
+      seen_(reinterpret_cast<std::atomic<std::uint32_t>*>(slots_ + mask_ + 1)) {
+  static_assert(alignof(Slot) % alignof(std::atomic<std::uint32_t>) == 0);
+  std::uninitialized_default_construct_n(slots_, mask_ + 1);
+  std::uninitialized_value_construct_n(seen_, mask_ + 1);
 }
 
 FieldCache::~FieldCache() {
@@ -38,6 +41,8 @@ FieldCache::~FieldCache() {
       ::operator delete(const_cast<Entry*>(entry));  // an Entry is trivially destructible
     }
   }
+  std::destroy_n(slots_, mask_ + 1);
+  std::destroy_n(seen_, mask_ + 1);
 }
 
 FieldCache::Key FieldCache::keyOf(std::string_view vin) {

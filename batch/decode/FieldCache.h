@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "PositionDecoder.h"
+#include "platform/Env.h"
 
 namespace gmvin {
 
@@ -72,11 +73,14 @@ class FieldCache {
   const std::size_t budget_;
   std::atomic<std::size_t> used_{0};
   const std::size_t mask_;  // slots - 1
-  std::unique_ptr<Slot[]> slots_;
+  // The slots, then seen_: megabytes, made at every start of a run, in large pages where there
+  // are.
+  platform::LargeBuffer memory_;
+  Slot* const slots_;
   // The hashes of positions offered once, by the low bits of their hash: a later offer whose
   // hash is already there is a second sighting. Overwritten freely; a lost note costs one more
   // decode at most.
-  std::unique_ptr<std::atomic<std::uint32_t>[]> seen_;
+  std::atomic<std::uint32_t>* const seen_;
 };
 
 }  // namespace gmvin

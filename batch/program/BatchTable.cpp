@@ -11,7 +11,9 @@ namespace gmvin {
 
 BatchTable BatchTable::load(const std::string& path, bool withLines, unsigned threads) {
   BatchTable loaded;
-  platform::FileContents contents = platform::tryReadFile(path, DecodeTable::kMaxFileBytes);
+  // Read once for the run: in large pages.
+  platform::FileContents contents = platform::tryReadFile(path, DecodeTable::kMaxFileBytes, nullptr,
+                                                          platform::LargeBuffer::Pages::kLarge);
   if (contents.missing) {
     loaded.error =
         Messages::text("no decode table at %s (%s)", {path, PositionDecoder::kNoTableMessage});

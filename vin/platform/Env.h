@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 // What the VIN logic asks of the operating system: the running program's path, whether a file
 // is there, and its bytes. Each system answers in a file of its own (posix/Env.cpp,
@@ -54,28 +58,89 @@ inline Presence presence(const std::string& path) {
   return Presence::kMissing;
 }
 
+// Memory for a large array that is written soon after it is taken (a table's bytes, an index of
+// it). Not zero-filled: what is read before it is written is unspecified. Throws std::bad_alloc
+// when there is no memory.
+class LargeBuffer {
+ public:
+  // Where the memory comes from.
+  enum class Pages {
+    // Where the system has them, pages of 2 MiB, so that megabytes taken once cost a few page
+    // faults instead of thousands (reading the 8.9 MB shipped table took 9.5-13.5 ms in pages
+    // of 4 KiB and 2.5-3 ms in these).
+    kLarge,
+    // The allocator's, which reuses without a page fault what a program gives back and takes
+    // again (the window reads its table at every Enter).
+    kAllocator,
+  };
+
+  LargeBuffer() = default;
+  explicit LargeBuffer(std::size_t bytes, Pages pages = Pages::kLarge);
+  ~LargeBuffer();
+  LargeBuffer(LargeBuffer&& other) noexcept
+      : data_(std::exchange(other.data_, nullptr)),
+        bytes_(std::exchange(other.bytes_, 0)),
+        mapped_(std::exchange(other.mapped_, false)) {}
+  LargeBuffer& operator=(LargeBuffer&& other) noexcept {
+    LargeBuffer gone(std::move(*this));
+    data_ = std::exchange(other.data_, nullptr);
+    bytes_ = std::exchange(other.bytes_, 0);
+    mapped_ = std::exchange(other.mapped_, false);
+    return *this;
+  }
+
+  char* data() const { return data_; }
+  std::size_t size() const { return bytes_; }
+
+ private:
+  char* data_ = nullptr;
+  std::size_t bytes_ = 0;
+  bool mapped_ = false;  // mapped in large pages, not the allocator's
+};
+
+// `count` objects in a LargeBuffer, not initialized: each is written before it is read. T is an
+// aggregate or a trivial type, whose objects the memory holds once written.
+template <typename T>
+class LargeArray {
+  static_assert(std::is_aggregate_v<T> || std::is_trivially_default_constructible_v<T>);
+  static_assert(std::is_trivially_destructible_v<T>);
+
+ public:
+  // Gives up the objects for `count` new ones.
+  void reset(std::size_t count) {
+    if (count > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+    bytes_ = LargeBuffer(count * sizeof(T));
+  }
+  T* get() const { return reinterpret_cast<T*>(bytes_.data()); }
+  T& operator[](std::size_t i) const { return get()[i]; }
+
+ private:
+  LargeBuffer bytes_;
+};
+
 // The bytes read from a file, in memory of their own that is not zero-filled before the read
 // fills it: a table of megabytes is written once, not twice.
 class FileBytes {
  public:
   FileBytes() = default;
   // Room for `capacity` bytes, none of them read yet.
-  explicit FileBytes(std::size_t capacity)
-      : data_(std::make_unique_for_overwrite<char[]>(capacity)), capacity_(capacity) {}
+  explicit FileBytes(std::size_t capacity,
+                     LargeBuffer::Pages pages = LargeBuffer::Pages::kAllocator)
+      : data_(capacity, pages), capacity_(capacity) {}
 
   // The room, for the reader to fill.
-  char* room() { return data_.get(); }
+  char* room() { return data_.data(); }
   std::size_t capacity() const { return capacity_; }
   // Makes the first `size` bytes of the room (at most its capacity) the bytes read.
   void setSize(std::size_t size) { size_ = size < capacity_ ? size : capacity_; }
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  std::string_view view() const { return {data_.get(), size_}; }
+  std::string_view view() const { return {data_.data(), size_}; }
   operator std::string_view() const { return view(); }
 
  private:
-  std::unique_ptr<char[]> data_;
+  LargeBuffer data_;
   std::size_t capacity_ = 0;
   std::size_t size_ = 0;
 };
@@ -106,8 +171,9 @@ using PieceVisitor = std::function<void(std::string_view readSoFar)>;
 // file that grows meanwhile is read as it was; one that shrinks is read up to where it ends, with
 // the problem kShortened), in pieces of kPieceBytes, calling `piece` after each. Answers an empty
 // text for anything that is not a regular file once opened, or cannot be opened, and tells why.
-// Never blocks on a FIFO or device.
+// Never blocks on a FIFO or device. The bytes are in memory of `pages`.
 FileContents tryReadFile(const std::string& path, std::size_t maxBytes,
-                         const PieceVisitor& piece = nullptr);
+                         const PieceVisitor& piece = nullptr,
+                         LargeBuffer::Pages pages = LargeBuffer::Pages::kAllocator);
 
 }  // namespace gmvin::platform

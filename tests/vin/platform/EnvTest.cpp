@@ -91,6 +91,45 @@ TEST(EnvTest, ReadsNoMoreThanTheSizeAtOpening) {
 }
 #endif
 
+// Every byte of a large buffer is its own, at sizes about those where it takes large pages (a
+// mapping cut wrong at either end shows as a fault or a neighbour's bytes), from either kind of
+// pages, and a move hands the bytes over; a file of megabytes reads whole into either.
+TEST(EnvTest, LargeBuffersHoldEveryByteOfTheirSize) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  const std::size_t sizes[] = {0, 1, 4095, 2 * kMiB - 1, 2 * kMiB, 2 * kMiB + 1, 5 * kMiB + 3};
+  const auto fill = [](std::size_t i, std::size_t size) { return static_cast<char>(i * 7 + size); };
+  for (const LargeBuffer::Pages pages :
+       {LargeBuffer::Pages::kLarge, LargeBuffer::Pages::kAllocator}) {
+    std::vector<LargeBuffer> buffers;
+    for (const std::size_t size : sizes) {
+      LargeBuffer buffer(size, pages);
+      ASSERT_EQ(buffer.size(), size);
+      for (std::size_t i = 0; i < size; ++i)
+        buffer.data()[i] = fill(i, size);
+      buffers.push_back(std::move(buffer));
+      EXPECT_EQ(buffer.data(), nullptr);
+    }
+    LargeBuffer moved;
+    moved = std::move(buffers[4]);
+    buffers[4] = std::move(moved);
+    for (std::size_t b = 0; b < buffers.size(); ++b) {
+      ASSERT_EQ(buffers[b].size(), sizes[b]);
+      std::size_t wrong = 0;
+      for (std::size_t i = 0; i < sizes[b]; ++i)
+        wrong += buffers[b].data()[i] != fill(i, sizes[b]);
+      EXPECT_EQ(wrong, 0u) << sizes[b];
+    }
+  }
+  testing::TempFolder dir;
+  std::string text;
+  for (std::size_t i = 0; text.size() < 3 * kMiB; ++i)
+    text += "[s" + std::to_string(i) + "]\nk=" + std::to_string(i * i) + "\n";
+  std::ofstream(dir.path("big.ini"), std::ios::binary) << text;
+  for (const LargeBuffer::Pages pages :
+       {LargeBuffer::Pages::kLarge, LargeBuffer::Pages::kAllocator})
+    EXPECT_TRUE(tryReadFile(dir.path("big.ini"), 256 * kMiB, nullptr, pages).bytes.view() == text);
+}
+
 TEST(EnvTest, PathSeparatorsAreThoseOfTheSystem) {
 #if defined(_WIN32)
   EXPECT_EQ(pathSeparators(), "\\/");

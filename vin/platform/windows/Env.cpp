@@ -31,6 +31,14 @@ class FileHandle {
 
 }  // namespace
 
+// Windows gives large pages only to a program granted the right to lock memory: the allocator's.
+LargeBuffer::LargeBuffer(std::size_t bytes, Pages)
+    : data_(static_cast<char*>(::operator new(bytes))), bytes_(bytes) {}
+
+LargeBuffer::~LargeBuffer() {
+  ::operator delete(data_);
+}
+
 std::string executablePath() {
   std::vector<wchar_t> wide(MAX_PATH);
   DWORD length;
@@ -65,7 +73,8 @@ PathKind kindOf(const std::string& path) {
                                                                  : PathKind::kRegular;
 }
 
-FileContents tryReadFile(const std::string& path, std::size_t maxBytes, const PieceVisitor& piece) {
+FileContents tryReadFile(const std::string& path, std::size_t maxBytes, const PieceVisitor& piece,
+                         LargeBuffer::Pages pages) {
   FileContents contents;
   std::error_code error;
   const auto status = path.empty()
@@ -106,7 +115,7 @@ FileContents tryReadFile(const std::string& path, std::size_t maxBytes, const Pi
   const auto atOpening = static_cast<unsigned long long>(size.QuadPart > 0 ? size.QuadPart : 0);
   contents.cut = atOpening > maxBytes;
   FileBytes& bytes = contents.bytes;
-  bytes = FileBytes(atOpening < maxBytes ? static_cast<std::size_t>(atOpening) : maxBytes);
+  bytes = FileBytes(atOpening < maxBytes ? static_cast<std::size_t>(atOpening) : maxBytes, pages);
   std::size_t done = 0;
   while (done < bytes.capacity()) {
     const std::size_t left = bytes.capacity() - done;
