@@ -303,6 +303,14 @@ std::vector<DecodeTable::Piece> DecodeTable::pieces(std::size_t bytes) const {
   return pieces;
 }
 
+std::size_t DecodeTable::entryBound(const Piece& piece) const {
+  const std::string_view bytes = text().substr(piece.begin, piece.end - piece.begin);
+  std::size_t marks = 0;
+  for (const char c : bytes)  // a loop the compiler does many bytes at a time
+    marks += c == '=';
+  return marks;
+}
+
 void DecodeTable::forEachEntryIn(const Piece& piece, const EntryVisitor& visit) const {
   forEachLine(text(), piece.begin, piece.end, loneCr_, [&](std::string_view line) {
     std::string_view key, value;

@@ -88,6 +88,10 @@ class DecodeTable : public TableLookup {
   // the file, the section of the largest body first.
   std::vector<Piece> pieces(std::size_t bytes) const;
 
+  // At least the number of entries of `piece`: the "=" in it (every entry has one; a line
+  // without is none).
+  std::size_t entryBound(const Piece& piece) const;
+
   // Calls `visit` as forEachEntry() does, for the entries of `piece` alone.
   void forEachEntryIn(const Piece& piece, const EntryVisitor& visit) const;
 

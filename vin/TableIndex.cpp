@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <mutex>
+#include <span>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -57,37 +61,140 @@ std::uint32_t directNumber(std::string_view base) {
   return a == 255 || b == 255 ? kNotDirect : a * kCharacters + b;
 }
 
-// Calls `work(i)` for each i below `count` on up to `threads` threads, this one among them. Work
-// that failed on another thread (a thread's own memory is the first to run out) is done again
-// on this one, where what it throws is thrown; `work(i)` starts afresh each time.
-template <typename Work>
-void onThreads(std::size_t count, unsigned threads, Work work) {
-  std::vector<char> failed(count, 0);
-  std::atomic<std::size_t> next{0};
-  const auto take = [&] {
-    for (std::size_t i; (i = next.fetch_add(1)) < count;) {
+// Threads that help this one with one piece of work after another, started once for them all:
+// a thread's start and end cost about as much as a step of the index's building.
+class Helpers {
+ public:
+  // Starts up to `threads` - 1 helpers; as many as can be started.
+  explicit Helpers(unsigned threads) {
+    for (unsigned t = 1; t < threads; ++t) {
       try {
-        work(i);
-      } catch (...) {
-        failed[i] = 1;
+        threads_.emplace_back([this] { serve(); });
+      } catch (const std::system_error&) {  // no thread to be had: the others take its share
+        break;
       }
     }
-  };
-  std::vector<std::thread> helpers;
-  for (std::size_t t = 1; t < std::min<std::size_t>(threads, count); ++t) {
-    try {
-      helpers.emplace_back(take);
-    } catch (const std::system_error&) {  // no thread to be had: the others take its share
-      break;
+  }
+  ~Helpers() { stop(); }
+
+  // Ends the helpers.
+  void stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_)
+      thread.join();
+    threads_.clear();
+  }
+
+  Helpers(const Helpers&) = delete;
+  Helpers& operator=(const Helpers&) = delete;
+
+  // Calls `work(i)` for each i below `count`, on the helpers and this thread; then throws what
+  // the first that failed threw.
+  template <typename Work>
+  void forEach(std::size_t count, Work work) {
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::atomic_flag failed;
+    const std::function<void()> take = [&] {
+      for (std::size_t i; (i = next.fetch_add(1)) < count;) {
+        try {
+          work(i);
+        } catch (...) {
+          if (!failed.test_and_set()) failure = std::current_exception();
+          next = count;
+        }
+      }
+    };
+    {
+      std::lock_guard lock(mutex_);
+      job_ = &take;
+      ++round_;
+      busy_ = threads_.size();
+    }
+    wake_.notify_all();
+    take();
+    {
+      std::unique_lock lock(mutex_);
+      done_.wait(lock, [this] { return busy_ == 0; });
+      job_ = nullptr;
+    }
+    if (failure) std::rethrow_exception(failure);
+  }
+
+ private:
+  void serve() {
+    std::size_t served = 0;  // the last round taken part in
+    for (;;) {
+      const std::function<void()>* job;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return stopping_ || round_ != served; });
+        if (stopping_) return;
+        served = round_;
+        job = job_;
+      }
+      (*job)();
+      std::lock_guard lock(mutex_);
+      if (--busy_ == 0) done_.notify_one();
     }
   }
-  take();
-  for (std::thread& helper : helpers)
-    helper.join();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (failed[i] != 0) work(i);
+
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  const std::function<void()>* job_ = nullptr;  // the work of this round
+  std::size_t round_ = 0, busy_ = 0;            // busy_: helpers still at this round's work
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+// A number for each different text met, by the text: a table of open addressing, a power of two
+// long and at most half full, in one piece of memory (a map of a node for each text costs the
+// memory's system more, given back on many threads at once, than the lookups).
+class TextNumbers {
+ public:
+  // The number kept for `text`, or the one `make()` answers, kept for it, where it is new. The
+  // text must live as long as this.
+  template <typename Make>
+  std::uint32_t numberOf(std::string_view text, Make make) {
+    if (2 * (used_ + 1) > slots_.size()) grow();
+    const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(text));
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = placeOf(hash, mask);; i = (i + 1) & mask) {
+      Slot& slot = slots_[i];
+      if (slot.number == kNone) {
+        slot = Slot{text, make(), hash};
+        ++used_;
+        return slot.number;
+      }
+      if (slot.hash == hash && slot.text == text) return slot.number;
+    }
   }
-}
+
+ private:
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+  struct Slot {
+    std::string_view text;
+    std::uint32_t number = kNone, hash = 0;
+  };
+  void grow() {
+    std::vector<Slot> old(std::max<std::size_t>(256, 2 * slots_.size()));
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.number == kNone) continue;
+      std::size_t i = placeOf(slot.hash, mask);
+      while (slots_[i].number != kNone)
+        i = (i + 1) & mask;
+      slots_[i] = slot;
+    }
+  }
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+};
 
 }  // namespace
 
@@ -149,27 +256,35 @@ std::size_t TableIndex::slotFor(std::uint64_t hash, std::string_view section,
 
 // The keys of a piece of a section as its base's number, its start and years, with where its
 // value stands in the piece's texts; its bases, lower-cased, and its values, each kept once.
+struct TableIndex::PartKey {
+  std::uint32_t base, value;  // in its part: the base's number + 1, the value's place in texts
+  Start start;
+  std::uint16_t firstYear, lastYear;
+};
 struct TableIndex::Part {
-  struct Key {
-    std::uint32_t base, value;  // in this part: the base's number + 1, the value's place in texts
-    Start start;
-    std::uint16_t firstYear, lastYear;
-  };
+  using Key = PartKey;
   std::string_view section;
   std::string names;  // the bases, one after the other
   std::string texts;  // the values, each after its length (see textAt)
   std::vector<Text> bases;
-  std::vector<Key> keys;
+  std::vector<std::uint32_t> baseKeys;     // the number of keys of each base
+  std::vector<std::uint32_t> baseShapes;   // of each base: shapeBit() of its keys' starts
+  std::span<Key> keys;                     // in the room of all parts' keys
   std::vector<std::uint32_t> baseNumbers;  // of its bases in bases_, + 1
-  std::size_t placed = 0;                  // its different keys
+  // What only the reading uses, given back with the part, once the index is built: memory given
+  // back on one thread while others read stops them all (the system has every processor that
+  // runs one forget the pages).
+  TextNumbers valueNumbers;                                   // texts of the table
+  std::unordered_map<std::string, std::uint32_t> baseByName;  // lower-cased base -> + 1
+  std::string lowered;                                        // the key being read
 };
 
-void TableIndex::read(const DecodeTable& table, const DecodeTable::Piece& piece, Part& part) {
+void TableIndex::read(const DecodeTable& table, const DecodeTable::Piece& piece, PartKey* room,
+                      Part& part) {
   part = Part{};
   part.section = piece.section;
-  std::unordered_map<std::string_view, std::uint32_t> valueNumbers;  // texts of `table`
-  std::unordered_map<std::string, std::uint32_t> baseNumbers;        // lower-cased base -> + 1
-  std::string lowered;
+  std::size_t keys = 0;
+  std::string& lowered = part.lowered;
   std::uint32_t base = 0;  // of the entry before: the entries of a base mostly follow one another
   table.forEachEntryIn(piece, [&](std::string_view, std::string_view rawKey,
                                   std::string_view value) {
@@ -180,28 +295,60 @@ void TableIndex::read(const DecodeTable& table, const DecodeTable::Piece& piece,
     if (base == 0 ||
         std::string_view(part.names).substr(part.bases[base - 1].at, part.bases[base - 1].size) !=
             parsed.base) {
-      const auto [known, added] = baseNumbers.try_emplace(
+      const auto [known, added] = part.baseByName.try_emplace(
           std::string(parsed.base), static_cast<std::uint32_t>(part.bases.size() + 1));
-      if (added) part.bases.push_back(stored(part.names, parsed.base));
+      if (added) {
+        part.bases.push_back(stored(part.names, parsed.base));
+        part.baseKeys.push_back(0);
+        part.baseShapes.push_back(0);
+      }
       base = known->second;
     }
-    const auto [known, added] = valueNumbers.try_emplace(value, 0);
-    if (added) known->second = storedValue(part.texts, value);
-    part.keys.push_back({base, known->second, Start::of(parsed.start),
-                         static_cast<std::uint16_t>(parsed.firstYear),
-                         static_cast<std::uint16_t>(parsed.lastYear)});
+    const Start start = Start::of(parsed.start);
+    ++part.baseKeys[base - 1];
+    part.baseShapes[base - 1] |= shapeBit(start.shape());
+    const std::uint32_t at =
+        part.valueNumbers.numberOf(value, [&] { return storedValue(part.texts, value); });
+    room[keys++] = {base, at, start, static_cast<std::uint16_t>(parsed.firstYear),
+                    static_cast<std::uint16_t>(parsed.lastYear)};
   });
+  part.keys = std::span<Part::Key>(room, keys);
 }
 
 TableIndex::TableIndex(const DecodeTable& table, unsigned threads)
     : sectionCount_(table.sectionCount()) {
+  try {
+    build(table, threads);
+  } catch (const std::bad_alloc&) {
+    // The helpers' own memory (their stacks, their allocators' arenas) may be what left too
+    // little: built again on this thread alone.
+    if (threads <= 1) throw;
+    *this = TableIndex();
+    sectionCount_ = table.sectionCount();
+    build(table, 1);
+  }
+}
+
+void TableIndex::build(const DecodeTable& table, unsigned threads) {
   // First the keys, bases and values of each piece, apart: on several threads, a large section
   // in several pieces, so that no thread reads much more than the others. A key met again is
   // left out when the variants are placed (the first entry of a key counts).
   const std::vector<DecodeTable::Piece> pieces =
       table.pieces(threads > 1 ? std::max<std::size_t>(1, table.textSize() / (2 * threads)) : 0);
   std::vector<Part> parts(pieces.size());
-  onThreads(parts.size(), threads, [&](std::size_t p) { read(table, pieces[p], parts[p]); });
+  Helpers helpers(std::min<std::size_t>(threads, pieces.size()));
+  // The keys of all parts in one room, each part's after the room for those before: a few large
+  // pages for them all, where the system has them, instead of a page fault every 170 keys on
+  // each thread, which the threads would wait for one another to have.
+  std::vector<std::size_t> roomAt(pieces.size() + 1);
+  helpers.forEach(pieces.size(),
+                  [&](std::size_t p) { roomAt[p + 1] = table.entryBound(pieces[p]); });
+  for (std::size_t p = 0; p < pieces.size(); ++p)
+    roomAt[p + 1] += roomAt[p];
+  platform::LargeArray<Part::Key> room;
+  room.reset(roomAt.back());
+  helpers.forEach(parts.size(),
+                  [&](std::size_t p) { read(table, pieces[p], room.get() + roomAt[p], parts[p]); });
 
   // Then the parts one after another: their bases in the table of bases (a base in several
   // pieces of its section once), their texts and value numbers moved past those of the parts
@@ -249,10 +396,10 @@ TableIndex::TableIndex(const DecodeTable& table, unsigned threads)
   std::vector<std::uint32_t> counts(bases_.size());
   std::vector<std::uint32_t> shapes(bases_.size());
   for (const Part& part : parts) {
-    for (const Part::Key& k : part.keys) {
-      const std::size_t b = part.baseNumbers[k.base - 1] - 1;
-      ++counts[b];
-      shapes[b] |= shapeBit(k.start.shape());
+    for (std::size_t i = 0; i < part.bases.size(); ++i) {
+      const std::size_t b = part.baseNumbers[i] - 1;
+      counts[b] += part.baseKeys[i];
+      shapes[b] |= part.baseShapes[i];
     }
   }
   std::size_t total = 0;
@@ -275,26 +422,45 @@ TableIndex::TableIndex(const DecodeTable& table, unsigned threads)
   for (const Base& b : bases_)
     direct(b);
   if (total > UINT32_MAX) throw TooLarge{};
-  // Not filled here: each section's places are marked free on the thread that places it, so that
-  // their pages are first touched there, side by side.
-  variants_.reset(new Variant[total]);
+  // Not filled here: each run of bases' places are marked free on the thread that places them,
+  // so that their pages are first touched there, side by side.
+  variants_.reset(total);
   std::size_t bits = 64;
   while (bits < 8 * keyCount)
     bits *= 2;
   held_.resize(bits / 64);
-  // The bases of a section have places of their own, so that the sections are placed side by
-  // side, the pieces of each in the order of the file.
-  onThreads(sectionParts.size() - 1, threads, [&](std::size_t s) {
-    if (sectionBases[s] == sectionBases[s + 1]) return;
-    const Places first = bases_[sectionBases[s]].places;
-    const Places last = bases_[sectionBases[s + 1] - 1].places;
+
+  // The bases of a section, in runs of about as many keys as a thread's share: each run's places
+  // are its own, so that the runs are placed side by side, each going over its section's keys in
+  // the order of the file and placing those of its bases.
+  struct Run {
+    std::size_t section, firstBase, endBase;
+    std::size_t placed = 0;  // its different keys
+  };
+  std::vector<Run> placing;
+  const std::size_t share = std::max<std::size_t>(4096, keyCount / (2 * std::max(threads, 1u)));
+  for (std::size_t s = 0; s + 1 < sectionBases.size(); ++s) {
+    std::size_t keys = 0;
+    for (std::size_t b = sectionBases[s]; b < sectionBases[s + 1]; ++b) {
+      if (keys == 0) placing.push_back({s, b, b});
+      keys += counts[b];
+      placing.back().endBase = b + 1;
+      if (keys >= share) keys = 0;
+    }
+  }
+  helpers.forEach(placing.size(), [&](std::size_t r) {
+    Run& run = placing[r];
+    const Places first = bases_[run.firstBase].places;
+    const Places last = bases_[run.endBase - 1].places;
     std::fill(variants_.get() + first.first, variants_.get() + last.first + last.mask() + 1,
               Variant{kFree, 0, 0, 0});
-    for (std::size_t p = sectionParts[s]; p < sectionParts[s + 1]; ++p) {
-      Part& part = parts[p];
-      part.placed = 0;
+    run.placed = 0;
+    for (std::size_t p = sectionParts[run.section]; p < sectionParts[run.section + 1]; ++p) {
+      const Part& part = parts[p];
       for (const Part::Key& k : part.keys) {
-        const Base& b = bases_[part.baseNumbers[k.base - 1] - 1];
+        const std::size_t number = part.baseNumbers[k.base - 1] - 1;
+        if (number < run.firstBase || number >= run.endBase) continue;
+        const Base& b = bases_[number];
         const std::uint64_t hash = k.start.hash();
         const std::size_t bit = heldBit(hash);
         std::atomic_ref<std::uint64_t>(held_[bit / 64])
@@ -307,14 +473,14 @@ TableIndex::TableIndex(const DecodeTable& table, unsigned threads)
           again = v.start == k.start.word && v.firstYear == k.firstYear && v.lastYear == k.lastYear;
         }
         if (again) continue;
-        ++part.placed;
+        ++run.placed;
         variants_[at.first + i] =
             Variant{k.start.word, k.firstYear, k.lastYear, firstValue[p] + k.value};
       }
     }
   });
-  for (const Part& part : parts)
-    entryCount_ += part.placed;
+  for (const Run& run : placing)
+    entryCount_ += run.placed;
   if (entryCount_ > kMaxEntries) throw TooLarge{};
 }
 

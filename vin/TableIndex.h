@@ -12,6 +12,7 @@
 
 #include "DecodeTable.h"
 #include "TableLookup.h"
+#include "platform/Env.h"
 
 namespace gmvin {
 
@@ -33,7 +34,8 @@ class TableIndex : public TableLookup {
 
   // Indexes every entry of `table`; the index keeps its own copy of the texts, so `table` may
   // go afterwards. The sections are read on up to `threads` threads (this one among them), the
-  // answers the same for any number. Throws TooLarge past kMaxEntries different keys.
+  // answers the same for any number; should memory run out on several, on this one alone.
+  // Throws TooLarge past kMaxEntries different keys.
   explicit TableIndex(const DecodeTable& table, unsigned threads = 1);
 
   // Answers exactly as DecodeTable::find answers for the table that the index was built from.
@@ -116,10 +118,17 @@ class TableIndex : public TableLookup {
     std::uint32_t hash = 0;  // the low bits of the base's hash
     std::uint32_t base = 0;  // its number + 1; 0 for an empty slot
   };
-  // The entries of a piece of a section, read apart from the others' (see Part in the source).
+  // The entries of a piece of a section, read apart from the others' (see Part in the source),
+  // and one key of them.
   struct Part;
-  // Reads the entries of `piece` of `table` into `part`.
-  static void read(const DecodeTable& table, const DecodeTable::Piece& piece, Part& part);
+  struct PartKey;
+  TableIndex() = default;
+  // Indexes `table` on up to `threads` threads (see the constructor).
+  void build(const DecodeTable& table, unsigned threads);
+  // Reads the entries of `piece` of `table` into `part`, its keys into `room` (room for
+  // DecodeTable::entryBound(piece) of them).
+  static void read(const DecodeTable& table, const DecodeTable::Piece& piece, PartKey* room,
+                   Part& part);
   static std::uint64_t hashOf(std::string_view section, std::string_view base);
   // The value that stands at `at` of texts_: its length in four bytes, then its bytes.
   std::string_view textAt(std::uint32_t at) const {
@@ -151,7 +160,7 @@ class TableIndex : public TableLookup {
   std::string texts_;  // every different value, each after its length (see textAt)
   std::vector<Base> bases_;
   std::vector<Slot> slots_;  // a power of two long and at most half full
-  std::unique_ptr<Variant[]> variants_;
+  platform::LargeArray<Variant> variants_;
   // The Directories of sections, by their packed name: a power of two long and at most half full.
   std::vector<Directory> directories_;
   std::vector<Places> direct_;  // of every Directory
