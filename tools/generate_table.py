@@ -186,19 +186,73 @@ FIRST_YEAR, LAST_YEAR = 1981, 2027
 EARLY_LAYOUT_END = 1987
 
 
-def lookup(entries, context):
-    """What a lookup answers for a context from entries {((first, last) or None, start): text}:
-    of those whose years hold the context's year and whose start begins the VIN, one with years
-    before one without, then the longer start, then the shorter span (vin/KeyForm.h)."""
-    best, rank = UNKNOWN, None
-    starts = set(context.prefixes()) | {""}
+# A start of 5 to 7 characters may hold "?" as its 4th: any character in VIN position 4.
+ANY_4 = "?"
+# The shapes of start in the order a lookup prefers them (vin/KeyForm.h): (length, whether its
+# position 4 is ANY_4). Keys with years come before all keys without, in the same order.
+TIERS = ((7, False), (7, True), (6, False), (6, True), (5, False), (5, True), (4, False),
+         (3, False), (0, False))
+
+
+def starts_of(vin_start):
+    """The starts of keys that reach a VIN beginning with `vin_start` (3 to 7 characters), in the
+    order of TIERS."""
+    out = []
+    for length, any_4 in TIERS:
+        if length <= len(vin_start):
+            start = vin_start[:length]
+            out.append(start[:3] + ANY_4 + start[4:] if any_4 else start)
+    return out
+
+
+def index_of(entries):
+    """{start: [(years or None, text)]} of entries {((first, last) or None, start): text}."""
+    index = collections.defaultdict(list)
     for (years, start), text in entries.items():
-        if start not in starts or (years and not years[0] <= context.year <= years[1]):
-            continue
-        r = (years is not None, len(start), -(years[1] - years[0]) if years else 0)
-        if rank is None or r > rank:
-            best, rank = text, r
-    return best
+        index[start].append((years, text))
+    return index
+
+
+def ranked_answer(index, vin_start, year):
+    """(text, tier) of what a lookup answers from `index` (index_of) for a VIN beginning with
+    `vin_start` of model year `year`: of the entries whose start reaches the VIN and whose years
+    hold its year, one with years before one without, then the first shape of start in TIERS,
+    then the shorter span. The tier counts from 0, the most preferred; (UNKNOWN, None) where no
+    entry reaches the VIN."""
+    starts = starts_of(vin_start)
+    for with_years in (True, False):
+        for start in starts:
+            found = [(y[1] - y[0] if y else 0, text) for y, text in index.get(start, ())
+                     if (y is not None) == with_years and (not y or y[0] <= year <= y[1])]
+            if found:
+                tier = TIERS.index((len(start), ANY_4 in start))
+                return min(found, key=lambda f: f[0])[1], tier + (0 if with_years else len(TIERS))
+    return UNKNOWN, None
+
+
+def answer(index, vin_start, year):
+    """The text of ranked_answer()."""
+    return ranked_answer(index, vin_start, year)[0]
+
+
+def both_years_answer(index, vin_start, year):
+    """What a lookup shows for a VIN whose position 7 does not tell `year` from the year of the
+    other cycle of position 10 (the starts of [BOTH_YEARS]): the answer of the year whose key is
+    of the preferred tier, or both where they are of one tier."""
+    early = year if year < LATER_LAYOUT else year - 30
+    answers = [ranked_answer(index, vin_start, y) for y in (early, early + 30)]
+    (_, a), (_, b) = answers
+    if a is not None and (b is None or a < b):
+        return answers[0][0]
+    if b is not None and (a is None or b < a):
+        return answers[1][0]
+    return tuple(text for text, _ in answers)
+
+
+def lookup(entries, context):
+    """What a lookup answers for a context (the VIN start it fixes, its model year) from entries
+    {((first, last) or None, start): text} (see answer())."""
+    return answer(index_of(entries), context.prefixes()[0], context.year)
 
 
 def compress(points):
@@ -293,6 +347,140 @@ def spans(entries):
             if year is not None:
                 run.append(year)
     return out
+
+
+def runs_of(by_year):
+    """{year: text} as [((first, last), text)]: each run of consecutive years of one text."""
+    out, run = [], []
+    for year in sorted(by_year) + [None]:
+        if run and (year is None or year != run[-1] + 1 or by_year[year] != by_year[run[0]]):
+            out.append(((run[0], run[-1]), by_year[run[0]]))
+            run = []
+        if year is not None:
+            run.append(year)
+    return out
+
+
+def named_characters(points):
+    """{(wmi, year): the characters of position 4 that the contexts of `points` fix}."""
+    named = collections.defaultdict(set)
+    for c in points:
+        if c.p4 != "*":
+            named[(c.wmi, c.year)].add(c.p4)
+    return named
+
+
+def fold_position_4(entries, named, both_years=()):
+    """The entries of one key (compress()) with each family of starts that differ only in
+    position 4 written as one start with ANY_4 there, where that answers as they did: a lookup
+    prefers a start of the family's length to it, so the members whose text differs stay as they
+    are, and it answers the characters no fact of the key names.
+
+    For each model year, a family's "?" takes the text most of its members give, where that
+    leaves fewer entries than the members themselves. A character that the key's facts name in
+    that year and maker (`named`: {(wmi, year): characters}, named_characters()) keeps what it
+    was answered: where it was no member, the text of the shorter starts, written as an entry of
+    its own where the "?" says another. The longest starts are folded first; the result is checked with answer() for every
+    VIN start of those characters that an entry tells apart, and the entries are kept as they
+    were where it does not hold."""
+    named = collections.defaultdict(set, named)
+    # The starts of one maker reach its VINs only: each maker is folded and checked on its own,
+    # with the entries of no start and of the maker alone.
+    by_start = collections.defaultdict(dict)
+    for k, v in entries.items():
+        by_start[k[1][:3]][k] = v
+    out = {**by_start[""]}
+    for wmi, own in sorted(by_start.items()):
+        if len(wmi) == 3:
+            after = fold_maker({**by_start[""], **own}, named, wmi in both_years)
+            out.update(own if after is None else {k: v for k, v in after.items() if k[1]})
+    return out
+
+
+def fold_maker(entries, named, both_years):
+    """fold_position_4() of the entries of one maker (and those of no start or of the maker
+    alone), or None where nothing folds or the fold does not answer as they did."""
+    out, folded = dict(entries), False
+    for length in (7, 6, 5):
+        index = index_of({k: v for k, v in out.items() if len(k[1]) < length})
+        families = collections.defaultdict(lambda: collections.defaultdict(list))
+        for (years, start), text in out.items():
+            if years and len(start) == length and ANY_4 not in start:
+                families[start[:3] + ANY_4 + start[4:]][start[3]].append((years, text))
+        for pattern, members in sorted(families.items()):
+            if len(members) > 1:
+                folded = fold_family(out, pattern, members, named, index) or folded
+    return out if folded and same_answers(entries, out, named, both_years) else None
+
+
+def fold_family(out, pattern, members, named, index):
+    """fold_position_4() for one family: `members` {character: [(years, text)]} of `pattern`."""
+    wmi = pattern[:3]
+    exact = {}  # (character, year): what the member's entries answer
+    for c, spans_of in members.items():
+        for (first, last), text in sorted(spans_of, key=lambda e: e[0][0] - e[0][1]):
+            for year in range(first, last + 1):
+                exact[(c, year)] = text  # the shortest span last: it wins
+    years = sorted({year for _, year in exact})
+    any_4, kept = {}, {}  # {year: text} of the "?"; {(character, year): text} of the members
+    for year in years:
+        have = {c: exact[(c, y)] for c, y in exact if y == year}
+        shorter = {c: ranked_answer(index, pattern.replace(ANY_4, c), year)
+                   for c in named[(wmi, year)] if c not in have}
+        best = None
+        # A named character that no entry answers would be answered by the "?", and no entry
+        # can say "no entry": no "?" that year.
+        texts = set(have.values()) - {UNKNOWN}
+        if any(tier is None for _, tier in shorter.values()):
+            texts = ()
+        for text in sorted(texts):
+            own = {c: t for c, t in have.items() if t != text}
+            own.update({c: t for c, (t, _) in shorter.items() if t != text})
+            if len(own) + 1 < len(have) and (best is None or len(own) < len(best[1])):
+                best = (text, own)
+        if best:
+            any_4[year] = best[0]
+            kept.update({(c, year): t for c, t in best[1].items()})
+        else:
+            kept.update({(c, year): t for c, t in have.items()})
+    if not any_4:
+        return False
+    for c in members:
+        for years_of in [y for y, _ in members[c]]:
+            del out[(years_of, pattern.replace(ANY_4, c))]
+    for span, text in runs_of(any_4):
+        out[(span, pattern)] = text
+    for c in sorted({c for c, _ in kept}):
+        for span, text in runs_of({y: t for (k, y), t in kept.items() if k == c}):
+            out[(span, pattern.replace(ANY_4, c))] = text
+    return True
+
+
+def same_answers(before, after, named, both_years=False):
+    """Whether `after` answers as `before` every VIN of each model year whose position 4 holds a
+    character that the key's facts name in that year and maker: at the starts of either's entries
+    (a "?" as each such character), which tell apart all the VINs that the entries do. For the
+    maker of `both_years` (whose VINs may be read for two years at once), what both years' keys
+    show together (both_years_answer())."""
+    years_of = collections.defaultdict(list)  # (wmi, character): the years that name it
+    for (wmi, year), cs in sorted(named.items()):
+        for c in cs:
+            years_of[(wmi, c)].append(year)
+    chars = collections.defaultdict(set)
+    for wmi, c in years_of:
+        chars[wmi].add(c)
+    probes = set()
+    for _, start in list(before) + list(after):
+        if len(start) > 3:
+            probes |= ({start.replace(ANY_4, c) for c in chars[start[:3]]} if start[3] == ANY_4
+                       else {start})
+    old, new = index_of(before), index_of(after)
+    shown = both_years_answer if both_years else answer
+    for probe in probes:
+        for year in years_of.get((probe[:3], probe[3]), ()):
+            if shown(old, probe, year) != shown(new, probe, year):
+                return False
+    return True
 
 
 def key_text(key, years, start):
@@ -698,6 +886,7 @@ def build(vpic, facts):
                 continue  # vPIC's "any character" where no character holds: no VIN has it
             points = out.points(section, key)
             entries = compress(points) if points else {}
+            entries = fold_position_4(entries, named_characters(points), hand["BOTH_YEARS"])
             if not points and key in hand[section]:
                 entries = {(None, ""): hand[section][key]}
             write_entries(table[section], key, entries)

@@ -25,10 +25,16 @@ C = gen.Context
 
 def lookup(entries, context):
     """What the decoder answers for a context: of the entries whose years hold the context's
-    year, one with years before one without; among those, the longest start of the VIN, then the
-    shortest span of years."""
+    year, one with years before one without; among those, the first shape of start of the VIN
+    in the order 7, 7?, 6, 6?, 5, 5?, 4, 3 characters, none (a "?" as the 4th character of a
+    start of 5 to 7: any character in position 4), then the shortest span of years."""
+    shapes = []
+    for start in context.prefixes() + [""]:
+        shapes.append(start)
+        if len(start) >= 5:
+            shapes.append(start[:3] + "?" + start[4:])
     for with_years in (True, False):
-        for start in context.prefixes() + [""]:
+        for start in shapes:
             found = [(years[1] - years[0] if years else 0, text)
                      for (years, s), text in entries.items()
                      if s == start and (years is not None) == with_years
@@ -135,6 +141,113 @@ class CompressTest(unittest.TestCase):
             entries = gen.compress(points)
             for context, (text, _) in points.items():
                 self.assertEqual(lookup(entries, context), text, (points, entries))
+
+
+class FoldTest(unittest.TestCase):
+    """Entries of starts that differ only in position 4, written as one start with "?" there."""
+
+    @staticmethod
+    def engines(chars, p5_texts, year=1983, wmi="1GB"):
+        """Contexts of one engine key: for each character of position 4, each position 5's text."""
+        return {C(year, wmi, c, p5): (text, 3) for c in chars for p5, text in p5_texts.items()}
+
+    def assert_answers_as_before(self, points, entries, folded):
+        # Every VIN start of the characters that the contexts name, in their years, and every
+        # context, answers as the entries without "?" do.
+        named = {(c.year, c.wmi, c.p4) for c in points if c.p4 != "*"}
+        for context, (text, _) in points.items():
+            self.assertEqual(lookup(folded, context), text, (context, folded))
+        for year, wmi, p4 in named:
+            for p5 in "0169":
+                for p6 in "*D":
+                    vin = C(year, wmi, p4, p5, p6, "1" if p6 != "*" else "*")
+                    self.assertEqual(lookup(folded, vin), lookup(entries, vin), (vin, folded))
+
+    def test_a_family_folds_and_its_exceptions_stay_exact(self):
+        cases = [
+            # Every character alike: one "?" entry, which answers an unnamed character too.
+            ("BCDEF", {}, {"1GB?6": "6.0 L"}, {"1GBZ6": "6.0 L"}),
+            # One character whose text differs stays an exact entry, preferred to the "?".
+            ("BCDEF", {"F": "7.4 L"}, {"1GB?6": "6.0 L", "1GBF6": "7.4 L"},
+             {"1GBF6": "7.4 L", "1GBZ6": "6.0 L"}),
+        ]
+        for chars, own, want, answers in cases:
+            points = self.engines(chars, {"6": "6.0 L", "1": "5.7 L"})
+            points.update({C(1983, "1GB", c, "6"): (text, 3) for c, text in own.items()})
+            entries = gen.compress(points)
+            folded = gen.fold_position_4(entries, gen.named_characters(points))
+            self.assertEqual({s: t for (_, s), t in folded.items() if len(s) > 3}, want, folded)
+            self.assert_answers_as_before(points, entries, folded)
+            for start, text in answers.items():
+                self.assertEqual(gen.answer(gen.index_of(folded), start, 1983), text, start)
+                self.assertEqual(lookup(folded, C(1983, "1GB", *start[3:])), text, start)
+
+    def test_no_fold_where_it_would_change_what_a_named_character_answers(self):
+        # B and C share the text of position 5 "6"; D and E, named with another text for any
+        # position 5, would be answered by the "?" unless each got an entry of its own: more
+        # entries than the two it would fold.
+        points = self.engines("BC", {"6": "6.0 L", "1": "5.7 L"})
+        points.update({C(1983, "1GB", c): ("4.8 L", 3) for c in "DE"})
+        entries = gen.compress(points)
+        self.assertEqual(gen.fold_position_4(entries, gen.named_characters(points)), entries)
+        # Where the two years of a medium-duty VIN would change which year's key is preferred
+        # (1983's "?" below 2013's exact start), the maker stays unfolded; another maker folds.
+        for wmi, folds in (("J8B", False), ("1GB", True)):
+            points = self.engines("BC", {"6": "6.0 L", "1": "5.7 L"}, 1983, wmi)
+            points.update(self.engines("B", {"6": "7.8 L", "1": "5.7 L"}, 2013, wmi))
+            entries = gen.compress(points)
+            folded = gen.fold_position_4(entries, gen.named_characters(points), ("J8B",))
+            self.assertEqual(folded != entries, folds, (wmi, folded))
+            self.assert_answers_as_before(points, entries, folded)
+
+    def test_folded_entries_answer_as_before_for_every_named_character(self):
+        rng = random.Random(11)
+        folds = 0
+        for _ in range(300):
+            # Rows of positions 5 to 7 under several characters of position 4, now and then
+            # with a text of their own, beside contexts of position 4 or of the maker alone.
+            points = {}
+            wmi = rng.choice(["1GB", "J8B"])
+            rows = [(rng.choice("169"), rng.choice("*D"), rng.choice("XY"))
+                    for _ in range(rng.randint(1, 4))]
+            for year in rng.sample([1983, 1984, 2013], rng.randint(1, 3)):
+                for p4 in rng.sample("ABCDEF", rng.randint(2, 6)):
+                    for p5, p6, text in rows:
+                        text = rng.choice("XYZ") if rng.random() < 0.2 else text
+                        points[C(year, wmi, p4, p5, p6, "1" if p6 != "*" else "*")] = (
+                            text, rng.randint(1, 5))
+                for _ in range(rng.randint(0, 3)):
+                    p4 = rng.choice("*ABCDEFG")
+                    points[C(year, wmi, p4)] = (rng.choice("XYZ"), rng.randint(1, 5))
+            entries = gen.compress(points)
+            folded = gen.fold_position_4(entries, gen.named_characters(points), ("J8B",))
+            folds += folded != entries
+            if not any(c.wmi == "J8B" for c in points):
+                self.assert_answers_as_before(points, entries, folded)
+            else:
+                for context, (text, _) in points.items():
+                    self.assertEqual(lookup(folded, context), text, (context, folded))
+        self.assertGreater(folds, 30)  # the case is exercised
+
+    def test_the_order_of_starts_with_and_without_a_question_mark(self):
+        shapes = ["1GBB6D1", "1GB?6D1", "1GBB6D", "1GB?6D", "1GBB6", "1GB?6", "1GBB", "1GB", ""]
+        entries = {}
+        for start in shapes:
+            entries[((1983, 1983), start)] = f"{start or 'none'}@"
+            entries[(None, start)] = start or "none"
+        order = [entries[k] for k in entries]
+        order = order[0::2] + order[1::2]  # all with years first, then all without
+        for want in order:
+            for vin in (C(1983, "1GB", "B", "6", "D", "1"), ):
+                self.assertEqual(gen.lookup(entries, vin), want, entries)
+                self.assertEqual(lookup(entries, vin), want, entries)
+            del entries[next(k for k, v in entries.items() if v == want)]
+        # Within one shape the shorter span of years; a "?" of 5 before every start of 4.
+        entries = {((1980, 1990), "1GB?6"): "long", ((1983, 1984), "1GB?6"): "short",
+                   ((1983, 1983), "1GBB"): "4"}
+        self.assertEqual(gen.answer(gen.index_of(entries), "1GBB6D1", 1983), "short")
+        self.assertEqual(gen.answer(gen.index_of(entries), "1GBB6D1", 1985), "long")
+        self.assertEqual(gen.answer(gen.index_of(entries), "1GBB7D1", 1983), "4")
 
 
 class TextsTest(unittest.TestCase):

@@ -199,7 +199,9 @@ TEST(ShippedTableTest, HasEverySectionOnceAndEveryKeyOncePerSection) {
     EXPECT_TRUE(section == "vin_system" ||
                 std::regex_match(std::string(parsed.key.base), kVinCharacters))
         << "line " << number << ": " << key;
-    EXPECT_TRUE(std::regex_match(std::string(parsed.key.start), kVinCharacters))
+    // A start's 4th character may be "?" (any character of position 4).
+    static const std::regex kStart("([0-9A-HJ-NPR-Z]{3}[0-9A-HJ-NPR-Z?])?[0-9A-HJ-NPR-Z]*");
+    EXPECT_TRUE(std::regex_match(std::string(parsed.key.start), kStart))
         << "line " << number << ": " << key;
     if (parsed.key.hasYears()) {
       EXPECT_GE(parsed.key.firstYear, 1980) << "line " << number << ": " << key;
