@@ -55,7 +55,7 @@ MAX_CONTEXTS = 64
 
 
 # The groups keyed by a position outside 5 to 7 that spread over position 4 (see contexts()).
-KEYS_OUTSIDE_5_TO_7 = ("4", "4B")
+KEYS_OUTSIDE_5_TO_7 = ("4", "4B", "8B")
 
 
 def is_car(wmi):

@@ -511,9 +511,11 @@ def reaches_position_4(section, year):
     line; its body type before 1987 (position 7), which vPIC tells for GM's medium-duty trucks by
     their line and series in positions 5 and 6 under any weight class; and from 2010 its series
     and body type (position 6), which vPIC tells for GM's vans, pickups and chassis cabs by
-    positions 5 and 6 together; and the GVWR and brake system (position 4), which vPIC tells for
-    Spartan's chassis by position 5 under any model in position 4."""
-    return (section in ("5", "4", "4B") or (section == "7B" and year < EARLY_LAYOUT_END)
+    positions 5 and 6 together; the GVWR and brake system (position 4), which vPIC tells for
+    Spartan's chassis by position 5 under any model in position 4; and before 1987 its engine
+    (position 8), which vPIC tells for GM's medium-duty trucks by the digit of position 5 under
+    any weight class."""
+    return (section in ("5", "4", "4B") or (section in ("7B", "8B") and year < EARLY_LAYOUT_END)
             or (section == "6B" and year >= LATER_LAYOUT))
 
 
@@ -564,7 +566,7 @@ class Facts:
         for contexts in self.data[section].values():
             named = collections.defaultdict(set)
             for c in contexts:
-                if c.p4 != "*" and reaches_position_4(section, c.year):
+                if c.p4 != "*" and reaches_position_4(section.split("_")[0], c.year):
                     named[(c.year, c.wmi)].add(c.p4)
             for (year, wmi), chars in named.items():
                 meanings = contexts.pop(Context(year, wmi), None)
@@ -865,6 +867,8 @@ def build(vpic, facts):
     out.spread_over_position_4("6B")
     engine_facts(out, vpic["8"], "8", facts)
     engine_facts(out, vpic["8B"], "8B", facts)
+    for n in (1, 2, 3, 4, 6):
+        out.spread_over_position_4(f"8B_{n}")
     # A GVWR or brake system whose pattern leaves position 4 free holds, in the context of each
     # character of position 4 (reaches_position_4), for that character.
     for key, year, wmi, ctx, value, weight in vpic["4"]:

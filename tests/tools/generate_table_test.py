@@ -317,6 +317,22 @@ class TableTest(unittest.TestCase):
                                    ("4", C(1991, "1G1", "B"), "5.0 L")):
             self.assertEqual(lookup(entries_of(litres, key), context), text, (key, context))
 
+    def test_an_early_truck_engine_of_the_whole_maker_is_weighed_at_the_starts_that_tell_another(
+            self):
+        # 1983: vPIC's medium-duty engine of position 8 "N" told by position 5 "6" under weight
+        # classes B and C, and its light trucks' engine of "N" for the maker as a whole. The
+        # starts of position 5 "6" name the medium-duty engine, every other start the light one.
+        rows = collections.defaultdict(list, {"8B": [
+            ("N", 1983, "1GB", (p4, "6", "*", "*"), ";6.0;8;V-Shaped;Gasoline;;;;;", 10)
+            for p4 in "BC"] + [("N", 1983, "1GB", ("*",) * 4, ";5.7;8;V-Shaped;Gasoline;;;;;", 54)]})
+        facts = gen.read_facts(os.path.join(FIXTURES, "facts.ini"))
+        litres = entries_of([f"{k}={v}" for k, v in gen.build(rows, facts)["8B_2"]], "N")
+        for context, text in ((C(1983, "1GB", "B", "6"), "6.0 L"), (C(1983, "1GB", "C", "6"), "6.0 L"),
+                              (C(1983, "1GB", "B", "1"), "5.7 L"), (C(1983, "1GB", "D", "1"), "5.7 L")):
+            self.assertEqual(lookup(litres, context), text, (context, litres))
+        # Written once for any position 4.
+        self.assertEqual(sorted(s for _, s in litres if len(s) > 3), ["1GB?6"], litres)
+
     def test_hand_written_texts_fill_in_and_word_the_makes(self):
         text = generated()
         self.assertEqual(section(text, "3"), ["C@1996=Chevrolet truck"])  # Suzuki: too rare
@@ -576,6 +592,17 @@ class PatternTest(unittest.TestCase):
             for group in ("4", "4B"):
                 got = sorted(tuple(ctx) for (g, _, _, _, *ctx, _) in counts if g == group)
                 self.assertEqual(got, sorted(want), (vin, group))
+
+    def test_an_early_truck_engine_told_by_position_5_holds_for_each_position_4(self):
+        # 1983: vPIC tells GM's medium-duty engines by the digit of position 5 with position 4
+        # free ("*6**N"): an engine (key position 8) holds in the context of each weight class.
+        # A truck line (key position 5) of such a pattern still holds for the maker as a whole.
+        gaps = {4: "BCDEFGHJK", 5: "1236"}
+        vin = "1GBB6D1N1DV100001"
+        self.assertEqual(extract_vpic.contexts(vin, vpic.Record("*6**N"), gaps, True, True),
+                         [(c, "6", "*", "*") for c in gaps[4]])
+        self.assertEqual(extract_vpic.contexts(vin, vpic.Record("*6**N"), gaps, True),
+                         [("*",) * 4])
 
     def test_a_car_line_holds_with_the_series_of_each_context(self):
         # 1981: the Rally of "[C-H]G*[59]" leaves position 6 free, where vPIC's series pattern
